@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Collider;
+struct Collision;
+
+// A behaviour on a scene object. The engine calls the hooks at fixed moments of its life
+// (see Engine for the frame order).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    SceneObject* gameObject() const { return object_; }
+    Transform* transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled, on an object active in the hierarchy, and woken.
+    bool isActiveAndEnabled() const { return enabledState_; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    bool started() const { return started_; }
+    bool destroyed() const { return destroyed_; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledState_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

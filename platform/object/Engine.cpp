@@ -1,0 +1,363 @@
+#include "platform/object/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
+    out.push_back(o);
+    for (Transform* c : o->transform().children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+Engine::Engine() : persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
+    previous_ = CurrentEngine();
+    CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+    // Scenes first: their components' OnDisable / OnDestroy may still use services.
+    while (!scenes_.empty()) CloseScene(*scenes_.back());
+    std::vector<SceneObject*> roots;
+    persistent_->GetRootObjects(roots);
+    DestroyNow(roots);
+    services_.clear();
+    if (CurrentEngine() == this) CurrentEngine() = previous_;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) {
+    int order = service->Order();
+    auto at = std::find_if(services_.begin(), services_.end(),
+                           [&](const ServiceEntry& e) { return e.service->Order() > order; });
+    services_.insert(at, ServiceEntry{id, std::move(service)});
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    // By index: a service may create another while it runs.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnPhase(phase);
+}
+
+// --- scenes -------------------------------------------------------------------------------
+
+Scene& Engine::OpenScene(int buildIndex, const std::string& name, bool additive) {
+    if (!additive)
+        while (!scenes_.empty()) CloseScene(*scenes_.back());
+    scenes_.push_back(std::make_unique<Scene>(buildIndex, name));
+    return *scenes_.back();
+}
+
+void Engine::CloseScene(Scene& scene) {
+    std::vector<SceneObject*> roots;
+    scene.GetRootObjects(roots);
+    DestroyNow(roots);
+    scene.loaded_ = false;
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
+                                 [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; }),
+                  scenes_.end());
+}
+
+void Engine::BeginBuild(Scene* scene) {
+    ++buildDepth_;
+    buildScenes_.push_back(scene);
+}
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0) return;
+    buildScenes_.pop_back();
+    if (--buildDepth_ > 0) return;
+    std::vector<SceneObject*> objects;
+    objects.swap(building_);
+    WakeObjects(objects);
+}
+
+Scene& Engine::TargetScene() {
+    for (auto it = buildScenes_.rbegin(); it != buildScenes_.rend(); ++it)
+        if (*it) return **it;
+    if (scenes_.empty()) OpenScene(-1, "Untitled", false);
+    return *scenes_.front();
+}
+
+// --- objects ------------------------------------------------------------------------------
+
+SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    Scene& scene = parent ? *parent->scene() : TargetScene();
+    scene.objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    SceneObject* o = scene.objects_.back().get();
+    o->scene_ = &scene;
+    if (parent) o->transform().SetParent(&parent->transform(), false);
+    if (buildDepth_ > 0)
+        building_.push_back(o);
+    else
+        o->awake_ = true;  // an empty object: its components wake as they are added
+    return o;
+}
+
+SceneObject* Engine::Instantiate(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+    BeginBuild(parent ? parent->gameObject()->scene() : nullptr);
+    SceneObject* root = CreateObject(tmpl.name, parent ? parent->gameObject() : nullptr);
+    if (tmpl.build) tmpl.build(*root);
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    EndBuild();
+    return root;
+}
+
+void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* o : objects) o->awake_ = true;
+    // Awake for every component first, then OnEnable: a component may reach another in Awake.
+    std::vector<Component*> woken;
+    for (SceneObject* o : objects)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_) {
+                WakeComponent(c);
+                woken.push_back(c);
+            }
+        }
+    for (Component* c : woken)
+        if (!c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) EnableComponent(c);
+}
+
+void Engine::Register(Component* c) { components_.push_back(c); }
+
+void Engine::WakeComponent(Component* c) {
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Engine::EnableComponent(Component* c) {
+    if (c->enabledState_ || c->destroyed_) return;
+    c->enabledState_ = true;
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(c);
+    }
+    c->OnEnable();
+}
+
+void Engine::DisableComponent(Component* c) {
+    if (!c->enabledState_) return;
+    c->enabledState_ = false;
+    c->OnDisable();
+}
+
+void Engine::OnObjectActiveChanged(SceneObject* o, bool nowActive) {
+    if (!o->awake_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) continue;
+        if (nowActive && c->enabled_)
+            EnableComponent(c);
+        else if (!nowActive)
+            DisableComponent(c);
+    }
+    if (!nowActive)
+        for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectDeactivated(*o);
+}
+
+void Engine::Destroy(SceneObject* object) {
+    if (!object || object->destroyMarked_) return;
+    std::vector<SceneObject*> tree;
+    CollectSubtree(object, tree);
+    for (SceneObject* o : tree) o->destroyMarked_ = true;
+    pendingDestroy_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->destroyed_ = true;
+    pendingComponentDestroy_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object;
+    while (root->transform().parent()) root = root->transform().parent()->gameObject();
+    if (root->scene_ != persistent_.get()) MoveToScene(root, *persistent_);
+}
+
+void Engine::MoveToScene(SceneObject* root, Scene& to) {
+    std::vector<SceneObject*> tree;
+    CollectSubtree(root, tree);
+    Scene& from = *root->scene_;
+    for (SceneObject* o : tree) {
+        auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                               [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+        if (it == from.objects_.end()) continue;
+        to.objects_.push_back(std::move(*it));
+        from.objects_.erase(it);
+        o->scene_ = &to;
+    }
+}
+
+void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> dying;
+    for (SceneObject* r : roots) CollectSubtree(r, dying);
+    if (dying.empty()) return;
+    for (SceneObject* o : dying) o->destroyMarked_ = true;
+    for (SceneObject* o : dying)
+        for (auto& c : o->components_) DisableComponent(c.get());
+    for (SceneObject* o : dying)
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    for (SceneObject* o : dying)
+        for (auto& c : o->components_)
+            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnComponentDestroyed(*c);
+    for (SceneObject* o : dying)
+        for (auto& c : o->components_) {
+            Component* raw = c.get();
+            std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
+        }
+    compactComponents_ = true;
+    for (SceneObject* r : roots) r->transform().DetachFromParent();
+    // Collect the owning pointers, then let them go together.
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    for (SceneObject* o : dying) {
+        if (!o->scene_) continue;
+        auto& objs = o->scene_->objects_;
+        auto it = std::find_if(objs.begin(), objs.end(), [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+        if (it == objs.end()) continue;
+        doomed.push_back(std::move(*it));
+        objs.erase(it);
+    }
+    for (auto& o : doomed)
+        for (auto& c : o->components_) c->Kill();
+    doomed.clear();
+}
+
+void Engine::FlushDestroyed() {
+    // A component's OnDestroy may destroy more; keep going until nothing is left.
+    while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(pendingComponentDestroy_);
+        for (Component* c : comps) {
+            SceneObject* o = c->object_;
+            if (o->destroyMarked_) continue;  // leaves with its object below
+            DisableComponent(c);
+            if (c->awoken_) c->OnDestroy();
+            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnComponentDestroyed(*c);
+            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+            compactComponents_ = true;
+            auto& list = o->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (it != list.end()) {
+                std::unique_ptr<Component> doomed = std::move(*it);
+                list.erase(it);
+                doomed->Kill();
+            }
+        }
+        std::vector<SceneObject*> roots;
+        roots.swap(pendingDestroy_);
+        // A root whose ancestor is also leaving goes with that ancestor.
+        std::vector<SceneObject*> top;
+        for (SceneObject* r : roots) {
+            bool covered = false;
+            for (Transform* p = r->transform().parent(); p && !covered; p = p->parent())
+                covered = std::find(roots.begin(), roots.end(), p->gameObject()) != roots.end();
+            if (!covered && std::find(top.begin(), top.end(), r) == top.end()) top.push_back(r);
+        }
+        DestroyNow(top);
+    }
+    if (compactComponents_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        compactComponents_ = false;
+    }
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    auto search = [&](const Scene& s) -> SceneObject* {
+        for (auto& o : s.objects_)
+            if (o->activeInHierarchy() && !o->destroyMarked_ && o->tag() == tag) return o.get();
+        return nullptr;
+    };
+    for (auto& s : scenes_)
+        if (auto* o = search(*s)) return o;
+    return search(*persistent_);
+}
+
+void Engine::FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
+    auto collect = [&](const Scene& s) {
+        for (auto& o : s.objects_)
+            if (o->activeInHierarchy() && !o->destroyMarked_ && o->tag() == tag) out.push_back(o.get());
+    };
+    for (auto& s : scenes_) collect(*s);
+    collect(*persistent_);
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    auto search = [&](const Scene& s) -> SceneObject* {
+        for (auto& o : s.objects_)
+            if (o->activeInHierarchy() && !o->destroyMarked_ && o->name() == name) return o.get();
+        return nullptr;
+    };
+    for (auto& s : scenes_)
+        if (auto* o = search(*s)) return o;
+    return search(*persistent_);
+}
+
+// --- the frame ----------------------------------------------------------------------------
+
+void Engine::BroadcastApplicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledState_) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::RunFrame(double unscaledStep) {
+    RunPhase(FramePhase::Input);
+    clock_.Advance(unscaledStep);
+
+    // Start: by index, a Start may enable more components, which start in this pass too.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->enabledState_ && !c->started_ && !c->destroyed_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    pendingStart_.clear();
+
+    // Components added during the pass wait for the next frame (and their Start).
+    size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledState_ && c->started_) c->Update();
+    }
+
+    RunPhase(FramePhase::Routines);
+    RunPhase(FramePhase::Tweens);
+    if (clock_.deltaTimeExact() > 0) RunPhase(FramePhase::Collisions);
+
+    count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledState_ && c->started_) c->LateUpdate();
+    }
+
+    RunPhase(FramePhase::Visibility);
+    if (drawEnabled_) RunPhase(FramePhase::Draw);
+
+    FlushDestroyed();
+    RunPhase(FramePhase::EndOfFrame);
+    // Services may have destroyed objects (a scene unload, a completion callback).
+    FlushDestroyed();
+}
+
+}  // namespace engine

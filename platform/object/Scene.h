@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/SceneObject.h"
+
+namespace engine {
+
+// An open scene: the objects it owns, in creation order. buildIndex is -1 for the scene that
+// holds the survivors of scene loads, and for scenes made by hand in tests.
+class Scene {
+public:
+    Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+    int buildIndex() const { return buildIndex_; }
+    const std::string& name() const { return name_; }
+    // Owned objects (roots and children), in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    void GetRootObjects(std::vector<SceneObject*>& out) const;
+    bool isLoaded() const { return loaded_; }
+
+private:
+    friend class Engine;
+    int buildIndex_;
+    std::string name_;
+    bool loaded_ = true;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/object/SceneObject.h"
+
+#include "platform/object/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(this) {}
+
+SceneObject::~SceneObject() {
+    Kill();
+    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    transform_.DetachFromParent();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->object_ = this;
+    components_.push_back(std::move(component));
+    engine_.Register(c);
+    if (awake_) {
+        engine_.WakeComponent(c);
+        if (activeInHierarchy_ && c->enabled_) engine_.EnableComponent(c);
+    }
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    Transform* p = transform_.parent();
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void SceneObject::OnParentChanged() {
+    Transform* p = transform_.parent();
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        engine_.OnObjectActiveChanged(this, now);
+    }
+    // Copy: a hook may reparent children while we walk them.
+    std::vector<Transform*> kids = transform_.children_;
+    for (Transform* child : kids)
+        if (child->parent_ == &transform_) child->owner_->RefreshActive(activeInHierarchy_);
+}
+
+}  // namespace engine

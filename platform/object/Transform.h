@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Placement of a scene object: local position, rotation about the view axis (degrees) and scale,
+// relative to its parent.
+class Transform {
+public:
+    explicit Transform(SceneObject* owner) : owner_(owner) {}
+
+    SceneObject* gameObject() const { return owner_; }
+
+    Vec2 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec2 localScale() const { return localScale_; }
+    void SetLocalScale(Vec2 s) { localScale_ = s; }
+
+    Vec2 position() const;
+    void SetPosition(Vec2 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec2 lossyScale() const;
+
+    Affine2 LocalMatrix() const { return Affine2::TRS(localPosition_, localRotation_, localScale_); }
+    Affine2 WorldMatrix() const;
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+    void Translate(Vec2 delta) { SetPosition(position() + delta); }
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement when keepWorld is true, else keeps the local values.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    Transform* Find(const std::string& childName) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec2 localPosition_{};
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+};
+
+}  // namespace engine

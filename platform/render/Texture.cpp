@@ -1,0 +1,24 @@
+#include "platform/render/Texture.h"
+
+#include <atomic>
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height, std::vector<uint8_t> pixels) {
+    static std::atomic<uint32_t> next{1};
+    auto t = std::make_shared<Texture>();
+    t->id = next++;
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    t->pixels = std::move(pixels);
+    t->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = Create("white", 1, 1, {255, 255, 255, 255});
+    return white;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Pixels in memory, RGBA8, rows top to bottom. Backends upload it by id and upload again when
+// version changes (a glyph atlas grows, a picture is replaced).
+struct Texture {
+    uint32_t id = 0;
+    uint32_t version = 1;
+    int width = 0;
+    int height = 0;
+    std::string name;
+    std::vector<uint8_t> pixels;
+    // Repeat instead of clamp: scrolling materials wrap their texture.
+    bool repeat = false;
+
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> pixels);
+    // A 1x1 white texture: plain coloured quads tint it.
+    static const std::shared_ptr<Texture>& White();
+};
+
+}  // namespace engine

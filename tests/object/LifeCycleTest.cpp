@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/object/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string id) : id_(std::move(id)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) {
+        if (gLog) gLog->push_back(id_ + "." + what);
+    }
+    std::string id_;
+};
+
+class LifeCycle : public ::testing::Test {
+protected:
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    std::vector<std::string> log;
+    Engine engine;
+};
+
+TEST_F(LifeCycle, InstantiateWakesWholeTreeBeforeReturning) {
+    Template t{"Pair", [](SceneObject& root) {
+                   root.AddComponent<Probe>("a");
+                   SceneObject* child = root.engine().CreateObject("child", &root);
+                   child->AddComponent<Probe>("b");
+                   child->SetActive(false);
+               }};
+    SceneObject* o = engine.Instantiate(t, {1, 2}, 90);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable"}));
+    EXPECT_EQ(o->transform().position(), (Vec2{1, 2}));
+    log.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, SetActiveRunsHooksDownTheHierarchyAtOnce) {
+    SceneObject* parent = engine.CreateObject("p");
+    parent->AddComponent<Probe>("p");
+    SceneObject* child = engine.CreateObject("c", parent);
+    child->AddComponent<Probe>("c");
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    log.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(log.empty());  // inactive: no Start, no Update
+    parent->SetActive(true);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "c.OnEnable", "p.Start", "c.Start", "p.Update",
+                                             "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
+    SceneObject* o = engine.CreateObject("o");
+    Probe* p = o->AddComponent<Probe>("x");
+    Ref<SceneObject> ro = o;
+    Ref<Probe> rp = p;
+    engine.RunFrame(1.0 / 60);
+    log.clear();
+    engine.Destroy(o);
+    EXPECT_TRUE(ro);  // still here until the frame ends
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"x.Update", "x.LateUpdate", "x.OnDisable", "x.OnDestroy"}));
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(engine.Find("o"), nullptr);
+}
+
+TEST_F(LifeCycle, SurvivorsOutliveSceneChanges) {
+    engine.OpenScene(0, "first", false);
+    SceneObject* keep = engine.CreateObject("keep");
+    engine.DontDestroyOnLoad(keep);
+    SceneObject* gone = engine.CreateObject("gone");
+    Ref<SceneObject> rk = keep, rg = gone;
+    engine.OpenScene(1, "second", false);
+    EXPECT_TRUE(rk);
+    EXPECT_FALSE(rg);
+    EXPECT_EQ(keep->scene(), &engine.persistentScene());
+}
+
+TEST_F(LifeCycle, FindsByTypeAndTagAmongActiveObjects) {
+    SceneObject* a = engine.CreateObject("a");
+    a->SetTag("Player");
+    a->AddComponent<Probe>("a");
+    SceneObject* b = engine.CreateObject("b");
+    b->SetTag("Player");
+    b->SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Player"), a);
+    a->SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(engine.FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(LifeCycle, ClockScalesAndClampsTheStep) {
+    engine.clock().SetTimeScale(2);
+    engine.RunFrame(0.1);
+    EXPECT_NEAR(engine.clock().deltaTime(), 0.2, 1e-6);
+    engine.RunFrame(5.0);  // a stall
+    EXPECT_NEAR(engine.clock().unscaledDeltaTime(), 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(engine.clock().time(), 0.2 + 2.0 / 3.0, 1e-6);
+    EXPECT_EQ(engine.clock().frameCount(), 2);
+}
+
+}  // namespace
