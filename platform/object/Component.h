@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/object/Object.h"
@@ -11,6 +12,8 @@ class Transform;
 class Engine;
 class Collider;
 struct Collision;
+class Routine;
+struct RoutineHandle;
 
 // A behaviour on a scene object. The engine calls the hooks at fixed moments of its life
 // (see Engine for the frame order).
@@ -49,6 +52,16 @@ public:
 
     bool started() const { return started_; }
     bool destroyed() const { return destroyed_; }
+
+    // Timed routines and delayed calls (platform/time/Routines.h). Routines stop when the object
+    // becomes inactive; both end with the component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    void Invoke(std::function<void()> fn, float delay);
+    void InvokeRepeating(std::function<void()> fn, float delay, float period);
+    void CancelInvoke();
+    bool IsInvoking() const;
 
 private:
     friend class SceneObject;

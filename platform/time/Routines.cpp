@@ -1,0 +1,173 @@
+#include "platform/time/Routines.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Sums of fixed steps miss round targets by a hair; a wait of 1 s at 60 fps lasts 60 frames.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+Routines::~Routines() {
+    for (Entry& e : entries_)
+        if (e.root) e.root.destroy();
+}
+
+RoutineHandle Routines::Start(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    SceneObject* o = owner.gameObject();
+    if (!o || !o->activeInHierarchy()) {
+        Log::Warning("StartRoutine: object '" + (o ? o->name() : std::string("?")) +
+                     "' is inactive, so the routine does not start");
+        return {};
+    }
+    Routine::Handle h = routine.Release();
+    h.promise().clock = &engine_.clock();
+    h.promise().leaf = h;
+    uint32_t id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    entries_.push_back(Entry{h, &owner, id});
+    Resume(entries_.size() - 1);
+    return IsRunning(RoutineHandle{id}) ? RoutineHandle{id} : RoutineHandle{};
+}
+
+void Routines::Resume(size_t index) {
+    Routine::Handle leaf = entries_[index].root.promise().leaf;
+    entries_[index].running = true;
+    leaf.resume();
+    // By index again: the routine may have started others, which can move the entries.
+    Entry& e = entries_[index];
+    e.running = false;
+    if (e.stopped || e.root.done() || e.root.promise().failed) Finish(index);
+}
+
+void Routines::Finish(size_t index) {
+    Entry& e = entries_[index];
+    Routine::Handle h = e.root;
+    e.root = {};
+    e.stopped = true;
+    // Last: freeing the frame runs its locals' destructors, which may start or stop routines.
+    if (h) h.destroy();
+}
+
+void Routines::StopAt(size_t index) {
+    Entry& e = entries_[index];
+    if (!e.root) return;
+    if (e.running) {
+        e.stopped = true;
+        return;
+    }
+    Finish(index);
+}
+
+void Routines::Stop(RoutineHandle handle) {
+    if (!handle) return;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].id == handle.id) {
+            StopAt(i);
+            return;
+        }
+}
+
+void Routines::StopAll(const Component& owner) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].root && entries_[i].owner == &owner) StopAt(i);
+}
+
+bool Routines::IsRunning(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (const Entry& e : entries_)
+        if (e.id == handle.id) return e.root && !e.stopped;
+    return false;
+}
+
+size_t Routines::runningCount() const {
+    size_t n = 0;
+    for (const Entry& e : entries_)
+        if (e.root && !e.stopped) ++n;
+    return n;
+}
+
+void Routines::Invoke(Component& owner, std::function<void()> fn, float delay, float period) {
+    if (!fn) return;
+    const Clock& c = engine_.clock();
+    auto call = std::make_unique<Call>();
+    call->fn = std::move(fn);
+    call->owner = &owner;
+    call->due = c.time() + std::max(0.0f, delay);
+    call->period = std::max(0.0f, period);
+    call->frame = c.frameCount();
+    calls_.push_back(std::move(call));
+}
+
+void Routines::CancelInvoke(const Component& owner) {
+    for (auto& c : calls_)
+        if (c->owner == &owner) c->dead = true;
+}
+
+bool Routines::IsInvoking(const Component& owner) const {
+    for (const auto& c : calls_)
+        if (!c->dead && c->owner == &owner) return true;
+    return false;
+}
+
+bool Routines::Ready(const detail::WaitState& w) const {
+    const Clock& c = engine_.clock();
+    if (w.kind == detail::WaitKind::None) return true;
+    if (c.frameCount() <= w.frame) return false;
+    switch (w.kind) {
+        case detail::WaitKind::NextFrame: return true;
+        case detail::WaitKind::GameTime: return c.time() + kTimeSlack >= w.until;
+        case detail::WaitKind::RealTime: return c.unscaledTime() + kTimeSlack >= w.until;
+        case detail::WaitKind::Condition: return w.test(w.context);
+        case detail::WaitKind::Operation: return w.op->isDone();
+        case detail::WaitKind::None: break;
+    }
+    return true;
+}
+
+void Routines::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Routines) return;
+    // Routines started during this pass began their waits this frame; they are not due yet.
+    size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (!e.root || e.running || !Ready(e.root.promise().wait)) continue;
+        Resume(i);
+    }
+
+    const Clock& clock = engine_.clock();
+    count = calls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Call* c = calls_[i].get();
+        if (c->dead || clock.frameCount() <= c->frame || clock.time() + kTimeSlack < c->due) continue;
+        if (c->period > 0) {
+            // At most once a frame; the cadence keeps to the first due time.
+            c->due += c->period;
+            c->frame = clock.frameCount();
+        } else {
+            c->dead = true;
+        }
+        c->fn();
+    }
+
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.root; }),
+                   entries_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const std::unique_ptr<Call>& c) { return c->dead; }),
+                 calls_.end());
+}
+
+void Routines::OnObjectDeactivated(SceneObject& object) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].root && entries_[i].owner->gameObject() == &object) StopAt(i);
+}
+
+void Routines::OnComponentDestroyed(Component& component) {
+    StopAll(component);
+    CancelInvoke(component);
+}
+
+}  // namespace engine
