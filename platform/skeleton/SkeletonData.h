@@ -1,0 +1,101 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+#include "platform/skeleton/Animation.h"
+
+namespace engine {
+
+// Setup values of one bone, relative to its parent (skeleton units, degrees).
+struct BoneData {
+    std::string name;
+    int parent = -1;  // always an earlier bone, so bones can be posed in order
+    Vec2 position{};
+    float rotation = 0;
+    Vec2 scale{1, 1};
+};
+
+// A slot draws one image on a bone; slots are listed back to front.
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    std::string attachment;  // shown in the setup pose; empty: nothing
+    Color color;
+};
+
+// An image placed on a slot's bone: its centre, rotation and size in the bone's space.
+struct AttachmentData {
+    std::string image;
+    Vec2 position{};
+    float rotation = 0;
+    Vec2 size{1, 1};
+};
+
+// One skin, resolved: for every attachment name of the skeleton, what draws (if anything).
+struct SkinData {
+    struct Part {
+        bool present = false;
+        Affine2 placement;  // unit quad centred on the origin -> bone space
+        std::string imagePath;
+        std::shared_ptr<Texture> texture;  // null without a loader: drawn as a plain quad
+        bool imageMissing = false;         // the loader found no picture: the part draws nothing
+    };
+    std::string name;
+    std::vector<Part> parts;               // by attachment index
+    std::vector<int> setupAttachment;      // by slot: attachment index or -1
+};
+
+// Finds a part's picture by its path (skin prefix + image name). May return null for a missing
+// picture; the loader is expected to say so on the log.
+using SkeletonImageLoader = std::function<std::shared_ptr<Texture>(const std::string& imagePath)>;
+
+// A skeleton file: bones, slots, attachments, skins and animations. Immutable once loaded and
+// shared by every skeleton that shows it.
+class SkeletonData {
+public:
+    // Parses the JSON text. On failure returns null and sets error to a message naming the
+    // source and what is wrong. Without a loader, parts have no texture and draw as plain quads.
+    static std::shared_ptr<SkeletonData> Parse(const std::string& text, const std::string& sourceName,
+                                               const SkeletonImageLoader& loader, std::string& error);
+    // Reads and parses a file.
+    static std::shared_ptr<SkeletonData> LoadFile(const std::string& path, const SkeletonImageLoader& loader,
+                                                  std::string& error);
+
+    const std::string& name() const { return name_; }
+    // Skeleton units per world unit.
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    const std::vector<BoneData>& bones() const { return bones_; }
+    const std::vector<SlotData>& slots() const { return slots_; }
+    const std::vector<std::string>& attachmentNames() const { return attachmentNames_; }
+    const std::vector<SkinData>& skins() const { return skins_; }
+    const std::vector<std::unique_ptr<Animation>>& animations() const { return animations_; }
+
+    int FindBone(const std::string& name) const;
+    int FindSlot(const std::string& name) const;
+    int FindAttachment(const std::string& name) const;
+    // -1 when there is no such skin.
+    int FindSkin(const std::string& name) const;
+    const Animation* FindAnimation(const std::string& name) const;
+    // As FindAnimation; a name it does not have is reported on the log the first time only.
+    const Animation* FindAnimationOrReport(const std::string& name) const;
+
+private:
+    std::string name_;
+    float pixelsPerUnit_ = 100;
+    std::vector<BoneData> bones_;
+    std::vector<SlotData> slots_;
+    std::vector<std::string> attachmentNames_;
+    std::vector<SkinData> skins_;
+    std::vector<std::unique_ptr<Animation>> animations_;
+    std::map<std::string, int, std::less<>> animationIndex_;
+    mutable std::set<std::string, std::less<>> reportedMissing_;
+};
+
+}  // namespace engine
