@@ -1,11 +1,17 @@
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/object/RectTransform.h"
 #include "platform/object/SceneObject.h"
 
 namespace engine {
+
+namespace {
+// Sums of fixed steps miss round durations by a hair; a 1 s tween at 60 fps ends on frame 60.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
 
 TweenId Tweens::Create(TweenProperty property, SceneObject* object, RectTransform* rect, Vec2 to, float duration) {
     uint32_t index;
@@ -176,7 +182,7 @@ void Tweens::Step(uint32_t index, double dt) {
         return;
     }
     s.elapsed += dt;
-    if (s.elapsed < s.delay) return;
+    if (s.elapsed + kTimeSlack < s.delay) return;
     if (!s.started) {
         s.started = true;
         ReadStart(s);
@@ -186,7 +192,8 @@ void Tweens::Step(uint32_t index, double dt) {
     const double cycle = pingPong ? 2 * leg : leg;
     const double t = s.elapsed - s.delay;
     const int loops = s.loops;
-    const double passedExact = cycle > 0 ? std::floor(t / cycle) : (loops < 0 ? 1.0 : static_cast<double>(loops));
+    const double passedExact =
+        cycle > 0 ? std::floor((t + kTimeSlack) / cycle) : (loops < 0 ? 1.0 : static_cast<double>(loops));
     const int passed = passedExact > 1e9 ? 1000000000 : static_cast<int>(passedExact);
     const bool finished = loops >= 0 && passed >= loops;
 
@@ -196,7 +203,7 @@ void Tweens::Step(uint32_t index, double dt) {
     } else if (leg <= 0) {
         progress = pingPong ? 0.0f : 1.0f;
     } else {
-        double within = t - passedExact * cycle;
+        double within = std::max(0.0, t - passedExact * cycle);
         progress = static_cast<float>(pingPong && within >= leg ? 2 - within / leg : within / leg);
     }
     Apply(s, progress);
