@@ -1,0 +1,116 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+float Camera::aspect() const {
+    if (aspectOverride_ > 0) return aspectOverride_;
+    return engine().Service<Screen>().aspect();
+}
+
+void Camera::SetAspect(float widthOverHeight) {
+    if (!(widthOverHeight > 0) || !std::isfinite(widthOverHeight)) {
+        Log::Error("Camera '" + name() + "': aspect " + std::to_string(widthOverHeight) +
+                   " is not a positive number; keeping " + std::to_string(aspect()));
+        return;
+    }
+    aspectOverride_ = widthOverHeight;
+}
+
+int Camera::pixelWidth() const { return engine().Service<Screen>().width(); }
+int Camera::pixelHeight() const { return engine().Service<Screen>().height(); }
+
+Vec2 Camera::position() const { return transform()->position(); }
+float Camera::rotation() const { return transform()->rotation(); }
+
+Affine2 Camera::CameraToWorldMatrix() const { return Affine2::TRS(position(), rotation(), {1, 1}); }
+Affine2 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+
+Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
+    Vec2 v = WorldToCameraMatrix().Apply(world);
+    float h = orthographicSize, w = orthographicSize * aspect();
+    if (h == 0) return {0.5f, 0.5f};
+    return {v.x / (2 * w) + 0.5f, v.y / (2 * h) + 0.5f};
+}
+
+Vec2 Camera::ViewportToWorldPoint(Vec2 viewport) const {
+    float h = orthographicSize, w = orthographicSize * aspect();
+    Vec2 v{(viewport.x - 0.5f) * 2 * w, (viewport.y - 0.5f) * 2 * h};
+    return CameraToWorldMatrix().Apply(v);
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
+    Vec2 vp = WorldToViewportPoint(world);
+    return {vp.x * static_cast<float>(pixelWidth()), vp.y * static_cast<float>(pixelHeight())};
+}
+
+Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const {
+    float pw = static_cast<float>(pixelWidth()), ph = static_cast<float>(pixelHeight());
+    return ViewportToWorldPoint({screen.x / pw, screen.y / ph});
+}
+
+Rect Camera::ViewBounds() const {
+    Vec2 c[4] = {ViewportToWorldPoint({0, 0}), ViewportToWorldPoint({1, 0}), ViewportToWorldPoint({1, 1}),
+                 ViewportToWorldPoint({0, 1})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Camera::Sees(const Rect& box) const {
+    // Separating axes in view space: the view's two axes, then the box's two (world) axes.
+    Affine2 toView = WorldToCameraMatrix();
+    float h = orthographicSize, w = orthographicSize * aspect();
+    Vec2 c[4] = {toView.Apply({box.x, box.y}), toView.Apply({box.xMax(), box.y}),
+                 toView.Apply({box.xMax(), box.yMax()}), toView.Apply({box.x, box.yMax()})};
+    auto project = [&](Vec2 axis, float& lo, float& hi) {
+        lo = hi = Vec2::Dot(c[0], axis);
+        for (int i = 1; i < 4; ++i) {
+            float d = Vec2::Dot(c[i], axis);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    };
+    float lo, hi;
+    project({1, 0}, lo, hi);
+    if (hi < -w || lo > w) return false;
+    project({0, 1}, lo, hi);
+    if (hi < -h || lo > h) return false;
+    // The view's corners against the box's axes, in world space.
+    Affine2 toWorld = CameraToWorldMatrix();
+    Vec2 v[4] = {toWorld.Apply({-w, -h}), toWorld.Apply({w, -h}), toWorld.Apply({w, h}), toWorld.Apply({-w, h})};
+    float vx0 = v[0].x, vx1 = v[0].x, vy0 = v[0].y, vy1 = v[0].y;
+    for (const Vec2& p : v) {
+        vx0 = std::min(vx0, p.x);
+        vx1 = std::max(vx1, p.x);
+        vy0 = std::min(vy0, p.y);
+        vy1 = std::max(vy1, p.y);
+    }
+    return !(vx1 < box.x || vx0 > box.xMax() || vy1 < box.y || vy0 > box.yMax());
+}
+
+Camera* Camera::main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    RenderSystem* rs = e->FindService<RenderSystem>();
+    return rs ? rs->mainCamera() : nullptr;
+}
+
+void Camera::OnEnable() { engine().Service<RenderSystem>().AddCamera(this); }
+void Camera::OnDisable() { engine().Service<RenderSystem>().RemoveCamera(this); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "platform/object/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class Overlay;
+class Renderer;
+
+// The drawing service. In the visibility step it tells renderers that have left the view
+// (OnBecameInvisible on their object's components); in the drawing step it builds the frame's
+// draw list and hands it to the installed backend.
+class RenderSystem : public EngineService {
+public:
+    explicit RenderSystem(Engine& engine);
+
+    void OnPhase(FramePhase phase) override;
+    void OnComponentDestroyed(Component& component) override;
+
+    // Not owned; null to draw nowhere (the list is still built).
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+
+    // Overlays draw after the world, in the order they were added. Not owned.
+    void AddOverlay(Overlay* overlay);
+    void RemoveOverlay(Overlay* overlay);
+
+    // Clears the list, lets every active, enabled renderer and then every overlay submit, and
+    // sorts it. The drawing step calls it, then presents the list.
+    const DrawList& BuildDrawList();
+    const DrawList& lastDrawList() const { return list_; }
+
+    // Compares every active renderer's bounds with the enabled cameras' views and tells those
+    // that were seen and are no longer. The visibility step calls it.
+    void UpdateVisibility();
+
+    // Enabled cameras in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    Camera* mainCamera() const;
+
+private:
+    friend class Camera;
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void CollectRenderers();
+
+    Engine& engine_;
+    RenderBackend* backend_ = nullptr;
+    DrawList list_;
+    std::vector<Overlay*> overlays_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Rect> views_;
+};
+
+}  // namespace engine
