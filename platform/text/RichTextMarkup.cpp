@@ -1,0 +1,161 @@
+#include "platform/text/RichTextMarkup.h"
+
+#include <cstdlib>
+
+#include "platform/text/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseColor(std::string_view v, Color& out) {
+    if (v.size() != 7 && v.size() != 9) return false;
+    if (v[0] != '#') return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        int hi = HexDigit(v[i + 1]), lo = HexDigit(v[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+bool ParseSize(std::string_view v, float& out) {
+    if (v.empty() || v.size() > 16) return false;
+    std::string s(v);
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !(d > 0) || d > 10000) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    return v;
+}
+
+enum class Kind { Bold, Color, Size, Link };
+
+}  // namespace
+
+void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichText& out) {
+    out.runs.clear();
+    out.linkIds.clear();
+    out.plainText.clear();
+
+    struct Open {
+        Kind kind;
+        TextStyle before;
+    };
+    std::vector<Open> stack;
+    TextStyle style = base;
+    std::u32string pending;
+    auto flush = [&] {
+        if (pending.empty()) return;
+        out.runs.push_back({pending, style});
+        pending.clear();
+    };
+    auto literal = [&](std::string_view text) {
+        size_t p = 0;
+        while (p < text.size()) {
+            char32_t cp = Utf8::Next(text, p);
+            pending.push_back(cp);
+            Utf8::Append(out.plainText, cp);
+        }
+    };
+    auto close = [&](Kind kind) {
+        // Closes the innermost tag of this kind; the ones opened inside it close with it.
+        for (size_t i = stack.size(); i-- > 0;) {
+            if (stack[i].kind == kind) {
+                flush();
+                style = stack[i].before;
+                stack.resize(i);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    size_t pos = 0;
+    while (pos < markup.size()) {
+        size_t lt = markup.find('<', pos);
+        if (lt == std::string_view::npos) {
+            literal(markup.substr(pos));
+            break;
+        }
+        literal(markup.substr(pos, lt - pos));
+        size_t gt = markup.find('>', lt + 1);
+        if (gt == std::string_view::npos) {
+            literal(markup.substr(lt));
+            break;
+        }
+        std::string_view tag = markup.substr(lt + 1, gt - lt - 1);
+        if (tag.find('<') != std::string_view::npos) {
+            // A stray '<' before a real tag.
+            literal("<");
+            pos = lt + 1;
+            continue;
+        }
+        std::string_view whole = markup.substr(lt, gt - lt + 1);
+        pos = gt + 1;
+
+        bool handled = false;
+        if (!tag.empty() && tag[0] == '/') {
+            std::string_view name = tag.substr(1);
+            if (name == "b") handled = close(Kind::Bold);
+            else if (name == "color") handled = close(Kind::Color);
+            else if (name == "size") handled = close(Kind::Size);
+            else if (name == "link") handled = close(Kind::Link);
+        } else if (tag == "b") {
+            flush();
+            stack.push_back({Kind::Bold, style});
+            style.bold = true;
+            handled = true;
+        } else {
+            size_t eq = tag.find('=');
+            std::string_view name = tag.substr(0, eq);
+            std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
+            if (eq != std::string_view::npos) {
+                if (name == "color") {
+                    Color c;
+                    if (ParseColor(Unquote(value), c)) {
+                        flush();
+                        stack.push_back({Kind::Color, style});
+                        style.color = c;
+                        handled = true;
+                    }
+                } else if (name == "size") {
+                    float s = 0;
+                    if (ParseSize(Unquote(value), s)) {
+                        flush();
+                        stack.push_back({Kind::Size, style});
+                        style.size = s;
+                        handled = true;
+                    }
+                } else if (name == "link") {
+                    std::string_view id = Unquote(value);
+                    if (!id.empty()) {
+                        flush();
+                        stack.push_back({Kind::Link, style});
+                        style.link = static_cast<int>(out.linkIds.size());
+                        out.linkIds.emplace_back(id);
+                        handled = true;
+                    }
+                }
+            }
+        }
+        if (!handled) literal(whole);
+    }
+    flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// UTF-8 <-> code points. Malformed bytes decode as U+FFFD, one per bad byte, so a damaged
+// string still shows where it is damaged instead of vanishing.
+namespace Utf8 {
+
+// Decodes the code point at text[pos] and advances pos past it.
+char32_t Next(std::string_view text, size_t& pos);
+std::u32string Decode(std::string_view text);
+void Append(std::string& out, char32_t cp);
+std::string Encode(std::u32string_view text);
+
+}  // namespace Utf8
+}  // namespace engine

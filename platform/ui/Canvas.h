@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/RectTransform.h"
+#include "platform/render/Overlay.h"
+
+namespace engine {
+
+class Graphic;
+class SceneObject;
+
+// Scales a canvas from a reference screen, as phones of every size need.
+//   ScaleWithScreenSize: scale = width ratio ^ (1 - match) x height ratio ^ match (a
+//     logarithmic blend), where match 0 fits the reference width and 1 its height.
+//   ConstantPixelSize: scale = scaleFactor.
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1;
+
+    float ScaleFor(Vec2 screenSize) const;
+};
+
+// One element of a canvas as it stands this frame: its rectangle and its placement.
+struct CanvasNode {
+    SceneObject* object = nullptr;
+    RectTransform* rect = nullptr;  // null for a plain object inside the canvas
+    Rect canvasRect;
+    // Canvas units to canvas units: the local scales and rotations of the element and its
+    // ancestors, each about its own pivot.
+    Affine2 matrix;
+};
+
+// A screen-space UI root. Its RectTransform covers the screen in canvas units (screen pixels =
+// canvas units x scaleFactor()); its children are laid out from it. Canvases draw over the
+// world in sortingOrder (higher on top); elements draw in hierarchy order, later siblings
+// and children on top. A canvas placed under another canvas is drawn as part of that one.
+//
+// UI objects keep their Transform in step with their RectTransform, so world positions of UI
+// objects are screen pixels: a change to the Transform (a position tween, a re-parent keeping
+// the world position) moves the anchored position, and a change to the anchored position,
+// anchors or size moves the Transform. If both change between two updates, the Transform wins.
+class Canvas : public Component, public Overlay {
+public:
+    int sortingOrder = 0;
+
+    float scaleFactor() const { return scale_; }
+    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    // Root canvases draw and take taps; nested ones are part of their root.
+    bool isRootCanvas() const;
+
+    // Sizes the root to the screen, runs layout groups, brings Transforms and RectTransforms
+    // into step and lists the elements. The UI service does it at every step of the frame
+    // where game code may have moved things; call it after moving things to read the result
+    // at once.
+    void UpdateLayout();
+    // Active elements in drawing order, as of the last UpdateLayout.
+    const std::vector<CanvasNode>& nodes() const { return nodes_; }
+    // Canvas units to screen pixels for a node's local space.
+    Affine2 NodeToScreen(const CanvasNode& node) const;
+    // Screen pixels of a point in canvas units (no element scale).
+    Vec2 CanvasToScreen(Vec2 p) const { return p * scale_; }
+    Vec2 ScreenToCanvas(Vec2 p) const { return scale_ > 0 ? p / scale_ : p; }
+
+    void SubmitOverlay(DrawList& list) override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
+               RectTransform* parentRt);
+
+    float scale_ = 1;
+    std::vector<CanvasNode> nodes_;
+    bool registered_ = false;
+};
+
+}  // namespace engine

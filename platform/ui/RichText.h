@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/text/RichTextMarkup.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+// A styled label: `<b>`, `<color=#RRGGBB>`, `<size=N>` and `<link="id">…</link>` in its text
+// (see ParseRichText). It answers which link lies under a screen point.
+class RichText : public Text {
+public:
+    // Index of the link under a screen point (pixels, origin bottom-left), or -1. Works without
+    // drawing, from the layout of the current text.
+    int FindLinkAt(Vec2 screenPoint) const;
+    // The id of link `index` of the current text; empty if out of range.
+    std::string LinkId(int index) const;
+    int linkCount() const;
+    // The text without its tags.
+    std::string PlainText() const;
+
+protected:
+    void MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const override;
+
+private:
+    void Parse() const;
+    mutable ParsedRichText parsed_;
+    mutable std::string parsedFrom_;
+    mutable TextStyle parsedBase_;
+    mutable bool parsedValid_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace engine {
+
+// Base of the controls a tap can operate. A control that is not interactable still takes the
+// press (it is not a tap for the world) but does nothing with it.
+class Selectable : public Component, public PointerClickHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+
+    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+};
+
+}  // namespace engine

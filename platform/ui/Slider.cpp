@@ -1,0 +1,64 @@
+#include "platform/ui/Slider.h"
+
+#include <cmath>
+
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+float Slider::Constrain(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (std::isnan(v)) v = lo;
+    v = Mathf::Clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Constrain(v);
+    UpdateVisuals();
+}
+
+void Slider::SetValue(float v) {
+    float next = Constrain(v);
+    if (next == value_) return;
+    value_ = next;
+    UpdateVisuals();
+    onValueChanged.Invoke(value_);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return Mathf::Clamp01((value_ - minValue) / (maxValue - minValue));
+}
+
+void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
+
+void Slider::UpdateVisuals() {
+    float t = normalizedValue();
+    if (RectTransform* fill = fillRect.Get()) {
+        fill->anchorMin = {0, fill->anchorMin.y};
+        fill->anchorMax = {t, fill->anchorMax.y};
+    }
+    if (RectTransform* handle = handleRect.Get()) {
+        handle->anchorMin = {t, handle->anchorMin.y};
+        handle->anchorMax = {t, handle->anchorMax.y};
+    }
+}
+
+void Slider::OnPointerClick(const PointerEventData& event) {
+    if (!IsInteractable()) return;
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    if (!canvas) return;
+    for (const CanvasNode& node : canvas->nodes()) {
+        if (node.object != gameObject()) continue;
+        Affine2 toScreen = canvas->NodeToScreen(node);
+        if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0 || node.canvasRect.width <= 0) return;
+        Vec2 p = toScreen.Inverse().Apply(event.position);
+        SetNormalizedValue((p.x - node.canvasRect.x) / node.canvasRect.width);
+        return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+#include "platform/object/Engine.h"
+#include "platform/ui/UISystem.h"
+#include "platform/text/Utf8.h"
+
+namespace engine {
+
+const Font* Text::usedFont() const {
+    if (font) return font.get();
+    if (auto* ui = engine().FindService<UISystem>()) return ui->defaultFont().get();
+    return nullptr;
+}
+
+void Text::MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const {
+    runs.clear();
+    runs.push_back({Utf8::Decode(text), base});
+}
+
+void Text::Rebuild(const Rect& rect) const {
+    const Font* f = usedFont();
+    Vec2 size{rect.width, rect.height};
+    if (cacheValid_ && cachedText_ == text && cachedFont_ == f && cachedSize_ == fontSize && cachedMin_ == minSize &&
+        cachedSpacing_ == lineSpacing && cachedRect_ == size && cachedAlign_ == alignment && cachedWrap_ == wrap &&
+        cachedBestFit_ == bestFit && cachedColor_ == color)
+        return;
+    cacheValid_ = true;
+    cachedText_ = text;
+    cachedFont_ = f;
+    cachedSize_ = fontSize;
+    cachedMin_ = minSize;
+    cachedSpacing_ = lineSpacing;
+    cachedRect_ = size;
+    cachedAlign_ = alignment;
+    cachedWrap_ = wrap;
+    cachedBestFit_ = bestFit;
+    cachedColor_ = color;
+    shownSize_ = fontSize;
+    if (!f) {
+        layout_.Clear();
+        return;
+    }
+    TextLayoutSettings settings{rect.width, rect.height, alignment, wrap, lineSpacing};
+    auto build = [&](float s) {
+        TextStyle base;
+        base.size = s;
+        base.color = color;
+        MakeRuns(base, runs_);
+        // Sizes set by tags scale with the label under best fit.
+        if (s != fontSize && fontSize > 0)
+            for (TextRun& run : runs_)
+                if (run.style.size != s) run.style.size *= s / fontSize;
+        layout_.Build(runs_, *f, settings);
+    };
+    build(fontSize);
+    if (!bestFit || !layout_.overflows() || minSize >= fontSize) return;
+    // Largest whole size that fits, between minSize and fontSize.
+    int lo = static_cast<int>(std::ceil(std::max(1.0f, minSize)));
+    int hi = static_cast<int>(std::floor(fontSize)) - 1;
+    int best = lo;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        build(static_cast<float>(mid));
+        if (layout_.overflows()) {
+            hi = mid - 1;
+        } else {
+            best = mid;
+            lo = mid + 1;
+        }
+    }
+    shownSize_ = static_cast<float>(best);
+    build(shownSize_);
+}
+
+const TextLayout& Text::Layout() const {
+    RectTransform* rt = rectTransform();
+    Rect rect = rt ? rt->CanvasRect() : Rect{};
+    Rebuild(rect);
+    return layout_;
+}
+
+float Text::shownSize() const {
+    Layout();
+    return shownSize_;
+}
+
+void Text::Populate(UIDrawContext& context) {
+    const Rect& rect = context.rect();
+    Rebuild(rect);
+    quads_.clear();
+    layout_.EmitQuads(context.pixelScale(), quads_);
+    for (const GlyphQuad& q : quads_) {
+        Rect r{rect.x + q.rect.x, rect.y + q.rect.y, q.rect.width, q.rect.height};
+        context.AddRect(r, q.uv, q.texture, q.color);
+    }
+}
+
+}  // namespace engine

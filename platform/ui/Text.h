@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text/Font.h"
+#include "platform/text/TextLayout.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+// A plain label. Without a font it uses the UI service's default font (and draws nothing if
+// there is none); its text is still readable by game code and the runner.
+//   fontSize: em size in canvas units.
+//   wrap: break lines at word boundaries to fit the width (off: lines run past the edges).
+//   bestFit: shrink the size, down to minSize, until the text fits the rectangle; never grows
+//     past fontSize.
+class Text : public Graphic {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;
+    float fontSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool bestFit = false;
+    float minSize = 10;
+
+    void Populate(UIDrawContext& context) override;
+
+    // The layout for the current text and rectangle (rectangle coordinates, origin bottom-left),
+    // rebuilt only when something it depends on has changed.
+    const TextLayout& Layout() const;
+    // The size the text is laid out at (below fontSize under best fit).
+    float shownSize() const;
+    const Font* usedFont() const;
+
+protected:
+    // Styled runs for the current text; a plain label makes one run.
+    virtual void MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const;
+    // Marks the layout stale when something a subclass owns changes.
+    void Invalidate() { cacheValid_ = false; }
+
+private:
+    void Rebuild(const Rect& rect) const;
+
+    mutable TextLayout layout_;
+    mutable std::vector<TextRun> runs_;
+    mutable std::vector<GlyphQuad> quads_;
+    mutable bool cacheValid_ = false;
+    mutable std::string cachedText_;
+    mutable const Font* cachedFont_ = nullptr;
+    mutable float cachedSize_ = 0, cachedMin_ = 0, cachedSpacing_ = 0;
+    mutable Vec2 cachedRect_{};
+    mutable TextAnchor cachedAlign_ = TextAnchor::UpperLeft;
+    mutable bool cachedWrap_ = true, cachedBestFit_ = false;
+    mutable Color cachedColor_;
+    mutable float shownSize_ = 40;
+};
+
+}  // namespace engine

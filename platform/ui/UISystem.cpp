@@ -1,0 +1,196 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/object/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace engine {
+
+namespace {
+
+bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-12f; }
+
+// The nearest active, enabled click handler at or above an object.
+PointerClickHandler* HandlerFor(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+        for (auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerClickHandler*>(c.get()); h && c->isActiveAndEnabled()) return h;
+    return nullptr;
+}
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {}
+
+void UISystem::OnPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: {
+            UpdateLayout();
+            Input& input = engine_.Service<Input>();
+            if (input.primaryPressed() && RoutePress(input.pointerPosition())) input.ConsumePress();
+            break;
+        }
+        // After Update, after tweens, after LateUpdate: wherever game code may have moved
+        // things, Transforms and RectTransforms are brought back into step.
+        case FramePhase::Routines:
+        case FramePhase::Tweens:
+        case FramePhase::Visibility:
+            UpdateLayout();
+            break;
+        default:
+            break;
+    }
+}
+
+void UISystem::OnComponentDestroyed(Component& component) {
+    if (auto* rt = dynamic_cast<RectTransform*>(&component)) sync_.erase(rt);
+    if (auto* canvas = dynamic_cast<Canvas*>(&component)) Unregister(canvas);
+}
+
+void UISystem::Register(Canvas* canvas) {
+    if (std::find(registered_.begin(), registered_.end(), canvas) == registered_.end()) registered_.push_back(canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+    registered_.erase(std::remove(registered_.begin(), registered_.end(), canvas), registered_.end());
+}
+
+const std::vector<Canvas*>& UISystem::canvases() {
+    roots_.clear();
+    for (Canvas* c : registered_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+    // Stable: equal orders keep registration order, the later one on top.
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && roots_[j - 1]->sortingOrder > roots_[j]->sortingOrder; --j)
+            std::swap(roots_[j - 1], roots_[j]);
+    return roots_;
+}
+
+void UISystem::UpdateLayout() {
+    for (Canvas* c : canvases()) c->UpdateLayout();
+}
+
+void UISystem::SubmitAll(DrawList& list) {
+    for (Canvas* c : canvases()) c->SubmitOverlay(list);
+}
+
+UISystem::Hit UISystem::Raycast(Vec2 screenPoint) {
+    UpdateLayout();
+    const std::vector<Canvas*>& list = roots_;
+    for (size_t ci = list.size(); ci-- > 0;) {
+        Canvas* canvas = list[ci];
+        const std::vector<CanvasNode>& nodes = canvas->nodes();
+        for (size_t i = nodes.size(); i-- > 0;) {
+            const CanvasNode& node = nodes[i];
+            Affine2 toScreen = canvas->NodeToScreen(node);
+            if (!Invertible(toScreen)) continue;  // scaled to nothing
+            Vec2 p = toScreen.Inverse().Apply(screenPoint);
+            for (auto& c : node.object->components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
+                if (g->HitTest(p, node.canvasRect)) return {g, canvas, HandlerFor(node.object)};
+            }
+        }
+    }
+    return {};
+}
+
+bool UISystem::RoutePress(Vec2 screenPoint) {
+    Hit hit = Raycast(screenPoint);
+    if (!hit.graphic) return false;
+    bool taken = hit.graphic->blocksWorldTaps;
+    if (hit.handler) {
+        hit.handler->OnPointerClick({screenPoint, hit.graphic->gameObject()});
+        taken = true;
+    }
+    return taken;
+}
+
+SceneObject* UISystem::FindActive(const std::string& name) {
+    UpdateLayout();
+    for (size_t ci = roots_.size(); ci-- > 0;) {
+        const std::vector<CanvasNode>& nodes = roots_[ci]->nodes();
+        for (size_t i = nodes.size(); i-- > 0;)
+            if (nodes[i].object->name() == name) return nodes[i].object;
+    }
+    return nullptr;
+}
+
+std::optional<Vec2> UISystem::ScreenCenter(const SceneObject& object) {
+    UpdateLayout();
+    for (Canvas* canvas : roots_)
+        for (const CanvasNode& node : canvas->nodes())
+            if (node.object == &object) return canvas->NodeToScreen(node).Apply(node.canvasRect.center());
+    return std::nullopt;
+}
+
+std::string UISystem::Click(const std::string& name) {
+    SceneObject* object = FindActive(name);
+    if (!object) return "no active UI object named " + Quoted(name);
+    if (!HandlerFor(object)) return "UI object " + Quoted(name) + " has no button or other control to click";
+    std::optional<Vec2> center = ScreenCenter(*object);
+    if (!center) return "UI object " + Quoted(name) + " is not on a canvas";
+    Hit hit = Raycast(*center);
+    if (!hit.graphic || HandlerFor(hit.graphic->gameObject()) != HandlerFor(object)) {
+        std::string what = hit.graphic ? Quoted(hit.graphic->gameObject()->name()) : "nothing";
+        Log::Warning("UI: a click on " + Quoted(name) + " lands on " + what + " at its centre");
+    }
+    Input& input = engine_.Service<Input>();
+    input.SetPointerPosition(*center);
+    input.QueuePress(*center);
+    return {};
+}
+
+std::string UISystem::Slide(const std::string& name, float value) {
+    SceneObject* object = FindActive(name);
+    if (!object) return "no active UI object named " + Quoted(name);
+    auto* slider = object->GetComponent<Slider>();
+    if (!slider || !slider->enabled()) return "UI object " + Quoted(name) + " has no slider";
+    if (!(value >= 0 && value <= 1)) return "slider value for " + Quoted(name) + " must be between 0 and 1";
+    if (!slider->IsInteractable()) return "slider " + Quoted(name) + " is not interactable";
+    slider->SetNormalizedValue(value);
+    return {};
+}
+
+std::string UISystem::Toggle(const std::string& name) {
+    SceneObject* object = FindActive(name);
+    if (!object) return "no active UI object named " + Quoted(name);
+    auto* toggle = object->GetComponent<engine::Toggle>();
+    if (!toggle || !toggle->enabled()) return "UI object " + Quoted(name) + " has no toggle";
+    if (!toggle->IsInteractable()) return "toggle " + Quoted(name) + " is not interactable";
+    toggle->SetIsOn(!toggle->isOn());
+    return {};
+}
+
+std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
+    for (auto& c : object.components())
+        if (auto* source = dynamic_cast<UITextSource*>(c.get())) return source->UIText();
+    if (auto* slider = object.GetComponent<Slider>()) {
+        std::ostringstream out;
+        out.precision(6);
+        out << slider->value();
+        return out.str();
+    }
+    if (auto* toggle = object.GetComponent<engine::Toggle>()) return std::string(toggle->isOn() ? "on" : "off");
+    if (auto* text = object.GetComponent<Text>()) return text->text;
+    return std::nullopt;
+}
+
+UISystem::SyncState* UISystem::FindSync(const RectTransform* rt) {
+    auto it = sync_.find(rt);
+    return it == sync_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/object/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/text/Font.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class Transform;
+struct CanvasNode;
+class PointerClickHandler;
+
+// The UI service: keeps the canvases, routes this frame's press to the topmost control under
+// the pointer (after the Input service, in the Input phase), keeps layouts current, and gives
+// the headless runner its handles on the UI by object name.
+class UISystem : public EngineService {
+public:
+    explicit UISystem(Engine& engine);
+    // Above the Input service (0), so this frame's press is known.
+    int Order() const override { return 10; }
+    void OnPhase(FramePhase phase) override;
+    void OnComponentDestroyed(Component& component) override;
+
+    // --- canvases ---------------------------------------------------------------------
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    // Root canvases, bottom first (sortingOrder, then registration order).
+    const std::vector<Canvas*>& canvases();
+    // Updates every root canvas's layout (see Canvas::UpdateLayout).
+    void UpdateLayout();
+    // Draws every root canvas, bottom first, into the list (as the render service does with
+    // overlays; for a front end without one).
+    void SubmitAll(DrawList& list);
+
+    // --- taps -------------------------------------------------------------------------
+    struct Hit {
+        Graphic* graphic = nullptr;
+        Canvas* canvas = nullptr;
+        PointerClickHandler* handler = nullptr;  // nearest active handler at or above the graphic
+    };
+    // The topmost raycast target under a screen point.
+    Hit Raycast(Vec2 screenPoint);
+    // Hands a press to the control under it; returns whether the press was taken (and so is not
+    // a press for the world). The Input phase does this with the frame's press.
+    bool RoutePress(Vec2 screenPoint);
+
+    // --- the runner's handles ---------------------------------------------------------
+    // The active UI object with this name, the topmost one if several; null if none.
+    SceneObject* FindActive(const std::string& name);
+    // Where the object's rectangle centre is on the screen (pixels), after its scale.
+    std::optional<Vec2> ScreenCenter(const SceneObject& object);
+    // Each returns an empty string on success, else what is wrong.
+    // Click: a press on the object's centre, queued for the next Input phase, so it reaches
+    // whatever a real tap there would (and is taken from the world the same way).
+    std::string Click(const std::string& name);
+    // Slide: sets the slider on the object as a drag would (its onValueChanged runs).
+    std::string Slide(const std::string& name, float value);
+    // Toggle: flips the toggle on the object (its onValueChanged runs).
+    std::string Toggle(const std::string& name);
+    // What the object shows: a UITextSource's text, else a slider's value, a toggle's "on" /
+    // "off", a label's text (as set, tags included). Nothing when it has none of these.
+    std::optional<std::string> TextOf(const SceneObject& object) const;
+
+    // Used by labels that have no font of their own.
+    void SetDefaultFont(std::shared_ptr<Font> font) { defaultFont_ = std::move(font); }
+    const std::shared_ptr<Font>& defaultFont() const { return defaultFont_; }
+
+    // --- Transform / RectTransform bookkeeping (for Canvas) -----------------------------
+    struct SyncState {
+        Vec2 local;
+        Transform* parent = nullptr;
+    };
+    SyncState* FindSync(const RectTransform* rt);
+    void StoreSync(const RectTransform* rt, SyncState state) { sync_[rt] = state; }
+
+private:
+    void SortCanvases();
+    Engine& engine_;
+    std::vector<Canvas*> registered_;
+    std::vector<Canvas*> roots_;
+    bool dirty_ = true;
+    std::unordered_map<const RectTransform*, SyncState> sync_;
+    std::shared_ptr<Font> defaultFont_;
+};
+
+}  // namespace engine
