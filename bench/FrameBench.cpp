@@ -1,0 +1,109 @@
+// One whole frame of a busy scene: 1,000 updating components, 200 routines in looping waits and
+// 200 looping tweens. Also counts heap allocations in steady-state frames (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "platform/object/Engine.h"
+#include "platform/time/Routines.h"
+#include "platform/tween/Tween.h"
+
+using namespace engine;
+
+namespace {
+
+class Drifter : public Component {
+public:
+    void Update() override {
+        Vec2 p = transform()->localPosition();
+        p.y -= engine().clock().deltaTime() * speed;
+        if (p.y < -10) p.y += 20;
+        transform()->SetLocalPosition(p);
+    }
+    float speed = 6;
+};
+
+class Pulser : public Component {
+public:
+    int beats = 0;
+};
+
+Routine Beat(Pulser* self) {
+    while (true) {
+        co_await Seconds{0.1};
+        ++self->beats;
+        co_await NextFrame{};
+        co_await RealSeconds{0.05};
+        co_await Until([self] { return self->beats >= 0; });
+    }
+}
+
+struct BusyScene {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    float sink = 0;
+
+    BusyScene() {
+        Engine& e = *engine;
+        for (int i = 0; i < 1000; ++i) {
+            SceneObject* o = e.CreateObject("drifter");
+            o->transform().SetLocalPosition({float(i % 10), float(i % 20) - 10});
+            o->AddComponent<Drifter>()->speed = 1 + float(i % 7);
+        }
+        for (int i = 0; i < 200; ++i) {
+            SceneObject* o = e.CreateObject("pulser");
+            auto* p = o->AddComponent<Pulser>();
+            p->StartRoutine(Beat(p));
+        }
+        for (int i = 0; i < 200; ++i) {
+            SceneObject* o = e.CreateObject("tweened");
+            switch (i % 4) {
+                case 0: Tween::Scale(o, 1.2f, 0.3f).SetPingPong().SetEase(Ease::InBack); break;
+                case 1: Tween::RotateZ(o, 130, 0.2f).SetPingPong(); break;
+                case 2: Tween::MoveX(o, 3, 0.5f).SetLoops(-1).SetRealTime(); break;
+                case 3:
+                    Tween::Value(o, 0, 1, 0.1f, [this](float v) { sink += v; })
+                        .SetLoops(-1)
+                        .OnComplete([this] { sink -= 1; }, true);
+                    break;
+            }
+        }
+        for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60);  // past every first-time growth
+    }
+};
+
+void BM_Frame(benchmark::State& state) {
+    BusyScene scene;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        uint64_t before = bench::AllocationCount();
+        scene.engine->RunFrame(1.0 / 60);
+        allocations += bench::AllocationCount() - before;
+    }
+    benchmark::DoNotOptimize(scene.sink);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_Frame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    {
+        BusyScene scene;
+        const int frames = 1000;
+        uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < frames; ++i) scene.engine->RunFrame(1.0 / 60);
+        uint64_t n = bench::AllocationCount() - before;
+        std::printf("steady-state heap allocations: %llu in %d frames (%.3f per frame); routines %zu, tweens %zu\n",
+                    static_cast<unsigned long long>(n), frames, double(n) / frames,
+                    scene.engine->Service<Routines>().runningCount(),
+                    scene.engine->Service<Tweens>().runningCount());
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
