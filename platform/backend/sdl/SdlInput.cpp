@@ -1,0 +1,101 @@
+#include "platform/backend/sdl/SdlInput.h"
+
+namespace engine {
+
+void SdlInput::Press(Vec2 p, Input& input) {
+    // The bars around the play area are not part of the game's screen.
+    if (!area_.ContainsScreenPoint(p)) return;
+    input.SetPointerPosition(p);
+    input.QueuePress(p);
+}
+
+void SdlInput::SetBackground(bool on, Input& input) {
+    if (on == background_) return;
+    background_ = on;
+    input.QueueAppPause(on);
+}
+
+void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests) {
+    switch (e.type) {
+    case SDL_QUIT:
+        requests.quit = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        haveMouse_ = true;
+        pointer_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        input.SetPointerPosition(pointer_);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches arrive as finger events too; the mouse copies SDL makes of them are skipped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        haveMouse_ = true;
+        pointer_ = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Press(pointer_, input);
+        break;
+    case SDL_FINGERDOWN:
+        if (fingerDown_) break;  // only the first touch presses
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        Press(area_.ToScreenPoint({e.tfinger.x * static_cast<float>(outputWidth_),
+                                   e.tfinger.y * static_cast<float>(outputHeight_)}),
+              input);
+        break;
+    case SDL_FINGERMOTION:
+        if (fingerDown_ && e.tfinger.fingerId == finger_)
+            input.SetPointerPosition(area_.ToScreenPoint(
+                {e.tfinger.x * static_cast<float>(outputWidth_), e.tfinger.y * static_cast<float>(outputHeight_)}));
+        break;
+    case SDL_FINGERUP:
+        if (fingerDown_ && e.tfinger.fingerId == finger_) fingerDown_ = false;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+            Press(haveMouse_ && area_.ContainsScreenPoint(pointer_)
+                      ? pointer_
+                      : Vec2{static_cast<float>(area_.width) / 2, static_cast<float>(area_.height) / 2},
+                  input);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            input.QueueBack();
+            break;
+        case SDLK_F11:
+            requests.toggleFullscreen = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetBackground(true, input);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetBackground(false, input);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            requests.resized = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        SetBackground(true, input);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        SetBackground(false, input);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace engine

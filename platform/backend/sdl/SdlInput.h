@@ -1,0 +1,51 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/backend/sdl/PlayArea.h"
+#include "platform/input/Input.h"
+
+namespace engine {
+
+// What a window event asks of the front end besides input.
+struct WindowRequests {
+    bool quit = false;
+    bool toggleFullscreen = false;
+    bool resized = false;
+};
+
+// Turns SDL events into the engine's input: the left mouse button, the first touch and the
+// space bar are the primary press; Escape and the Android back key are the back key; the window
+// minimised or losing focus sends the app to the background and coming back resumes it.
+// Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
+class SdlInput {
+public:
+    // outputScale: output pixels per window coordinate (above 1 on high-density displays).
+    void SetGeometry(const PlayArea& area, float outputScaleX, float outputScaleY) {
+        area_ = area;
+        scaleX_ = outputScaleX;
+        scaleY_ = outputScaleY;
+    }
+    // Output pixel size of the window, for touch positions (given as fractions of the window).
+    void SetOutputSize(int width, int height) {
+        outputWidth_ = width;
+        outputHeight_ = height;
+    }
+    void Handle(const SDL_Event& event, Input& input, WindowRequests& requests);
+    bool inBackground() const { return background_; }
+
+private:
+    Vec2 FromWindow(float wx, float wy) const { return area_.ToScreenPoint({wx * scaleX_, wy * scaleY_}); }
+    void Press(Vec2 screenPoint, Input& input);
+    void SetBackground(bool on, Input& input);
+
+    PlayArea area_;
+    float scaleX_ = 1, scaleY_ = 1;
+    int outputWidth_ = 1, outputHeight_ = 1;
+    bool haveMouse_ = false;
+    Vec2 pointer_{};
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool background_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "platform/backend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image_write.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Textures not drawn for this many frames are released (a closed scene's pictures).
+constexpr uint64_t kEvictAfterFrames = 600;
+// A repeating quad is split into at most this many pieces per axis.
+constexpr int kMaxRepeatSplits = 32;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, e] : textures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
+    ++frame_;
+    area_ = area;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(kBarColor.r), ToByte(kBarColor.g), ToByte(kBarColor.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect clip{area.x, area.y, area.width, area.height};
+    SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() < static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4)
+        return nullptr;
+    Entry& e = textures_[texture.id];
+    e.lastUsed = frame_;
+    if (e.texture && e.version == texture.version) return e.texture;
+    if (e.texture && (e.width != texture.width || e.height != texture.height)) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
+                                      texture.height);
+        if (!e.texture) {
+            Log::Error("Cannot make a texture for \"" + texture.name + "\": " + SDL_GetError());
+            textures_.erase(texture.id);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        e.width = texture.width;
+        e.height = texture.height;
+    }
+    SDL_UpdateTexture(e.texture, nullptr, texture.pixels.data(), texture.width * 4);
+    e.version = texture.version;
+    return e.texture;
+}
+
+void SdlRenderer::Flush() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++batches_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_Color color) {
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{uv[i].x, uv[i].y}});
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad) indices_.push_back(base + i);
+}
+
+void SdlRenderer::AddRepeatingQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_Color color) {
+    // Parameters s (bottom-left -> bottom-right) and t (bottom-left -> top-left); the quad and
+    // its texture coordinates are taken as affine in them.
+    const Vec2 us = uv[1] - uv[0], ut = uv[3] - uv[0];
+    const float eps = 1e-6f;
+    const bool uOnS = std::fabs(ut.x) < eps && std::fabs(us.y) < eps;  // u follows s, v follows t
+    const bool uOnT = std::fabs(us.x) < eps && std::fabs(ut.y) < eps;  // u follows t, v follows s
+    float lo[2] = {std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y})};
+    float hi[2] = {std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y})};
+    if ((!uOnS && !uOnT) || (lo[0] >= 0 && hi[0] <= 1 && lo[1] >= 0 && hi[1] <= 1)) {
+        AddQuad(p, uv, color);
+        return;
+    }
+    // Break points along one parameter where the coordinate it drives crosses a whole number.
+    auto breaks = [&](float start, float delta, std::vector<float>& out) {
+        out.assign({0.0f, 1.0f});
+        if (std::fabs(delta) < eps) return;
+        const float a = std::min(start, start + delta), b = std::max(start, start + delta);
+        for (float k = std::floor(a) + 1; k < b && static_cast<int>(out.size()) < kMaxRepeatSplits + 1; k += 1)
+            out.push_back((k - start) / delta);
+        std::sort(out.begin(), out.end());
+    };
+    std::vector<float> sCuts, tCuts;
+    if (uOnS) {
+        breaks(uv[0].x, us.x, sCuts);
+        breaks(uv[0].y, ut.y, tCuts);
+    } else {
+        breaks(uv[0].y, us.y, sCuts);
+        breaks(uv[0].x, ut.x, tCuts);
+    }
+    auto at = [&](float s, float t) { return p[0] + (p[1] - p[0]) * s + (p[3] - p[0]) * t; };
+    auto uvAt = [&](float s, float t) { return uv[0] + us * s + ut * t; };
+    for (size_t i = 0; i + 1 < sCuts.size(); ++i) {
+        for (size_t j = 0; j + 1 < tCuts.size(); ++j) {
+            const float s0 = sCuts[i], s1 = sCuts[i + 1], t0 = tCuts[j], t1 = tCuts[j + 1];
+            const Vec2 mid = uvAt((s0 + s1) / 2, (t0 + t1) / 2);
+            const Vec2 shift{std::floor(mid.x), std::floor(mid.y)};
+            const Vec2 cp[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            const Vec2 cu[4] = {uvAt(s0, t0) - shift, uvAt(s1, t0) - shift, uvAt(s1, t1) - shift, uvAt(s0, t1) - shift};
+            AddQuad(cp, cu, color);
+        }
+    }
+}
+
+void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
+    batches_ = 0;
+    batchTexture_ = nullptr;
+    // Untextured geometry blends with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const float top = static_cast<float>(area_.y + area_.height), left = static_cast<float>(area_.x);
+    for (const DrawItem& item : list.items()) {
+        if (item.color.a <= 0) continue;
+        SDL_Texture* tex = nullptr;
+        if (item.texture) {
+            tex = Upload(*item.texture);
+            if (!tex) continue;
+        }
+        if (tex != batchTexture_) {
+            Flush();
+            batchTexture_ = tex;
+        }
+        Vec2 pixels[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 s = item.space == DrawItem::Space::World ? worldToScreen.Apply(item.corners[i]) : item.corners[i];
+            pixels[i] = {left + s.x, top - s.y};
+        }
+        const SDL_Color color{ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
+        if (item.texture && item.texture->repeat) AddRepeatingQuad(pixels, item.uv, color);
+        else AddQuad(pixels, item.uv, color);
+    }
+    Flush();
+}
+
+void SdlRenderer::EndFrame() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = area_.width;
+    height = area_.height;
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    SDL_Rect r{area_.x, area_.y, area_.width, area_.height};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        Log::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) return false;
+    // The play area is opaque; drop whatever alpha the back buffer holds.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        Log::Error("Cannot write the screenshot " + path);
+        return false;
+    }
+    Log::Info("Screenshot saved to " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/backend/sdl/PlayArea.h"
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+// Draws the engine's draw lists with SDL_RenderGeometry: one batch per run of quads that share
+// a texture. Engine textures are uploaded by id on first use and again when their version
+// changes; textures not drawn for a while are released. Repeat-wrapped textures (scrolling
+// materials) are drawn by splitting a quad where its texture coordinates cross a whole number.
+class SdlRenderer {
+public:
+    // Does not own the SDL renderer.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the output to the bar colour and the play area to `background`.
+    void BeginFrame(const PlayArea& area, Color background);
+    // Draws the list in its order. World items go through worldToScreen (world units to engine
+    // screen points: play-area pixels, origin bottom-left, y up); screen items are screen points.
+    void Draw(const DrawList& list, const Affine2& worldToScreen);
+    // Releases textures unused for a while; call once per frame after drawing.
+    void EndFrame();
+
+    // The play area's pixels as they are now (before present), RGBA rows top to bottom.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // Writes ReadPixels to a PNG file; false with a message on the log on failure.
+    bool SaveScreenshot(const std::string& path) const;
+
+    // Number of SDL_RenderGeometry calls in the last Draw (batches), for tests and stats.
+    int lastBatchCount() const { return batches_; }
+    int uploadedTextureCount() const { return static_cast<int>(textures_.size()); }
+    static constexpr Color kBarColor{0.03f, 0.05f, 0.09f, 1};
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* Upload(const Texture& texture);
+    void AddQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
+    void AddRepeatingQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
+    void Flush();
+
+    SDL_Renderer* renderer_;
+    PlayArea area_;
+    std::unordered_map<uint32_t, Entry> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    uint64_t frame_ = 0;
+    int batches_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
+    Close();
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        Close();
+        return false;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("Cannot open a display");
+        ownsVideo_ = true;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    int w = 0, h = 0;
+    DefaultWindowSize(usable.w, usable.h, w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) return fail("Cannot open the window");
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    fullscreen_ = settings.fullscreen;
+
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) return fail("Cannot make a renderer");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        Log::Info(std::string("Window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
+                  (info.name ? info.name : "?") + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    UpdateGeometry();
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ownsVideo_ = false;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot change to ") + (on ? "full screen" : "a window") + ": " + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateGeometry();
+}
+
+const PlayArea& SdlWindow::UpdateGeometry() {
+    if (!renderer_) return area_;
+    int ow = 1, oh = 1, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    outputWidth_ = ow > 0 ? ow : 1;
+    outputHeight_ = oh > 0 ? oh : 1;
+    scaleX_ = ww > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(ww) : 1;
+    scaleY_ = wh > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(wh) : 1;
+    area_ = PlayArea::Fit(outputWidth_, outputHeight_);
+    return area_;
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+}  // namespace engine

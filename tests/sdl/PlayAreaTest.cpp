@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/PlayArea.h"
+
+using namespace engine;
+
+TEST(PlayArea, KeepsAnAllowedAspectCentredWithBars) {
+    struct Case {
+        int w, h;
+        PlayArea expected;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},      // 9:16 fits as it is
+        {1000, 1000, {125, 0, 750, 1000}}, // too wide: 3:4, bars left and right
+        {300, 1000, {0, 150, 300, 700}},   // too narrow: 9:21, bars above and below
+        {450, 1050, {0, 0, 450, 1050}},    // exactly 9:21
+        {750, 1000, {0, 0, 750, 1000}},    // exactly 3:4
+        {1920, 1080, {555, 0, 810, 1080}}, // a landscape full screen
+    };
+    for (const Case& c : cases) {
+        PlayArea a = PlayArea::Fit(c.w, c.h);
+        EXPECT_EQ(a.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(a.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(a.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_EQ(a.height, c.expected.height) << c.w << "x" << c.h;
+    }
+}
+
+TEST(PlayArea, ScreenPointsHaveTheirOriginBottomLeftOfThePlayArea) {
+    PlayArea a = PlayArea::Fit(1000, 1000);  // 750x1000 at x 125
+    EXPECT_EQ(a.ToScreenPoint({125, 1000}), (Vec2{0, 0}));
+    EXPECT_EQ(a.ToScreenPoint({875, 0}), (Vec2{750, 1000}));
+    EXPECT_EQ(a.ToOutputPixel(a.ToScreenPoint({300, 420})), (Vec2{300, 420}));
+    EXPECT_FALSE(a.ContainsScreenPoint(a.ToScreenPoint({50, 500})));  // on the bar
+    EXPECT_TRUE(a.ContainsScreenPoint(a.ToScreenPoint({500, 500})));
+}
+
+TEST(PlayArea, DefaultWindowIsPortraitAndFitsShortDisplays) {
+    int w = 0, h = 0;
+    DefaultWindowSize(1920, 1080, w, h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    DefaultWindowSize(1366, 728, w, h);  // a short laptop screen
+    EXPECT_LE(h, 728 - 48);
+    EXPECT_EQ(w, h * 9 / 16);
+    DefaultWindowSize(0, 0, w, h);  // the display does not say
+    EXPECT_EQ(h, 960);
+}
