@@ -207,15 +207,10 @@ void AnimationTracks::Update(float delta) {
             fn(e);
             if (!e.onComplete) e.onComplete = std::move(fn);
         }
-        for (size_t j = 0, n = listeners_.size(); j < n; ++j)
-            if (listeners_[j].id != 0) listeners_[j].handler(e);
+        Complete.Raise(e);
     }
     completed_.clear();
     dispatching_ = false;
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.id == 0; }),
-                     listeners_.end());
-    for (Listener& l : addedListeners_) listeners_.push_back(std::move(l));
-    addedListeners_.clear();
     for (TrackEntry* e : retired_) Release(e);
     retired_.clear();
 }
@@ -224,30 +219,6 @@ void AnimationTracks::Apply(SkeletonPose& pose) const {
     if (!data_ || pose.data() != data_) return;
     for (TrackEntry* e : tracks_)
         if (e && e->started()) e->animation_->Apply(pose, e->AnimationTime());
-}
-
-int AnimationTracks::SubscribeComplete(CompleteHandler handler) {
-    int id = nextListenerId_++;
-    // Added while handlers run, it hears from the next step on.
-    (dispatching_ ? addedListeners_ : listeners_).push_back({id, std::move(handler)});
-    return id;
-}
-
-void AnimationTracks::UnsubscribeComplete(int id) {
-    for (auto it = addedListeners_.begin(); it != addedListeners_.end(); ++it)
-        if (it->id == id) {
-            addedListeners_.erase(it);
-            return;
-        }
-    for (Listener& l : listeners_)
-        if (l.id == id) {
-            if (dispatching_) {
-                l.id = 0;
-            } else {
-                listeners_.erase(listeners_.begin() + (&l - listeners_.data()));
-            }
-            return;
-        }
 }
 
 }  // namespace engine

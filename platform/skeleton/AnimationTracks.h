@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event/Event.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonPose.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Multiplies the tracks' speed for this entry alone.
     float timeScale = 1;
-    // Runs at each completion of this entry, before the tracks' own completion handlers.
+    // Runs at each completion of this entry, before the tracks' Complete event.
     std::function<void(TrackEntry&)> onComplete;
 
 private:
@@ -50,8 +51,6 @@ private:
 // with a queue behind it; higher tracks override lower ones for the channels they key.
 class AnimationTracks {
 public:
-    using CompleteHandler = std::function<void(TrackEntry&)>;
-
     AnimationTracks() = default;
     explicit AnimationTracks(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
     AnimationTracks(const AnimationTracks&) = delete;
@@ -86,17 +85,13 @@ public:
     // Writes the tracks' animations into the pose, lowest track first.
     void Apply(SkeletonPose& pose) const;
 
-    // Completion handlers for every entry on every track; the id removes it again.
-    int SubscribeComplete(CompleteHandler handler);
-    void UnsubscribeComplete(int id);
+    // Raised at each completion of any entry on any track: every loop of a looping entry, once
+    // for a one-shot. Handlers may set and add animations.
+    Event<TrackEntry&> Complete;
 
     static constexpr int kMaxTracks = 32;
 
 private:
-    struct Listener {
-        int id;
-        CompleteHandler handler;
-    };
     const Animation* Resolve(const Animation* animation);
     const Animation* Resolve(const std::string& name);
     TrackEntry* NewEntry(int track, const Animation* animation, bool loop, float delay);
@@ -112,9 +107,6 @@ private:
     std::vector<TrackEntry*> free_;
     std::vector<TrackEntry*> completed_;  // this step's completions, in order
     std::vector<TrackEntry*> retired_;    // ended during a step; released after its handlers
-    std::vector<Listener> listeners_;
-    std::vector<Listener> addedListeners_;
-    int nextListenerId_ = 1;
     bool dispatching_ = false;
     bool reportedEmpty_ = false;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +92,14 @@ AttachmentData ParseAttachment(const Json& v, const std::string& where) {
     a.size = {Number(v, "width", 0, where), Number(v, "height", 0, where)};
     if (a.size.x <= 0 || a.size.y <= 0) Fail(where, "needs a positive width and height");
     return a;
+}
+
+// Per-skin pictures are drawn once per palette; "{palette}" in an image path names the skin's.
+std::string WithPalette(std::string image, const std::string& palette) {
+    static constexpr std::string_view kToken = "{palette}";
+    for (size_t at = image.find(kToken); at != std::string::npos; at = image.find(kToken, at + palette.size()))
+        image.replace(at, kToken.size(), palette);
+    return image;
 }
 
 float KeyTime(const Json& key, float previous, const std::string& where) {
@@ -182,7 +191,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         }
 
         struct SkinSource {
-            std::string name, prefix;
+            std::string name, palette;
             std::map<std::string, AttachmentData> own;
             std::map<int, std::string> slotOverrides;  // slot -> attachment name ("" hides)
         };
@@ -196,7 +205,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
                 where = "skin \"" + src.name + "\"";
                 for (auto& other : sources)
                     if (other.name == src.name) Fail(where, "appears twice");
-                src.prefix = Text(k, "images", where, false);
+                src.palette = Text(k, "palette", where, false);
                 if (const Json* atts = Member(k, "attachments")) {
                     for (auto& [n, v] : ObjectOf(*atts, where + " attachments").items()) {
                         src.own[n] = ParseAttachment(v, where + " attachment \"" + n + "\"");
@@ -230,7 +239,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
                 SkinData::Part& part = skin.parts[i];
                 part.present = true;
                 part.placement = Affine2::TRS(a->position, a->rotation, a->size);
-                part.imagePath = src.prefix + a->image;
+                part.imagePath = WithPalette(a->image, src.palette);
                 if (loader) {
                     part.texture = loader(part.imagePath);
                     part.imageMissing = !part.texture;

@@ -52,7 +52,7 @@ struct SkinData {
     std::vector<int> setupAttachment;      // by slot: attachment index or -1
 };
 
-// Finds a part's picture by its path (skin prefix + image name). May return null for a missing
+// Finds a part's picture by its path (the attachment's image, with the skin's palette put in). May return null for a missing
 // picture; the loader is expected to say so on the log.
 using SkeletonImageLoader = std::function<std::shared_ptr<Texture>(const std::string& imagePath)>;
 

@@ -14,9 +14,9 @@ using skeleton_test::ArmSkeleton;
 namespace {
 
 class Tracks : public ::testing::Test {
-protected:
+public:
     Tracks() : data(ArmSkeleton()), pose(data), tracks(data) {
-        tracks.SubscribeComplete([this](TrackEntry& e) { completed.push_back(e.animationName()); });
+        tracks.Complete.Subscribe(this, &Tracks::OnComplete);
     }
     // Steps of a quarter second add up exactly, so boundaries are hit on the dot.
     void Step(int quarters) {
@@ -28,6 +28,12 @@ protected:
         tracks.Apply(pose);
         pose.UpdateWorld();
     }
+    void OnComplete(TrackEntry& e) { completed.push_back(e.animationName()); }
+    void ReplayOnTrackZero(TrackEntry& e) {
+        if (e.trackIndex() != 0) return;
+        ++idles;
+        tracks.SetAnimation(0, "short", false);
+    }
     float ArmRotation() const { return pose.bones()[1].rotation; }
     std::string Current(int track = 0) const {
         TrackEntry* e = tracks.GetCurrent(track);
@@ -38,6 +44,7 @@ protected:
     SkeletonPose pose;
     AnimationTracks tracks;
     std::vector<std::string> completed;
+    int idles = 0;
 };
 
 TEST_F(Tracks, LinearAndSteppedKeysAndSlotSwaps) {
@@ -142,12 +149,7 @@ TEST_F(Tracks, SpeedFactorScalesEveryTrack) {
 
 TEST_F(Tracks, HandlerMayReplayTheTrackItWasToldAbout) {
     // The penguin's pattern: every completion sets the idle again, not looping.
-    int idles = 0;
-    tracks.SubscribeComplete([&](TrackEntry& e) {
-        if (e.trackIndex() != 0) return;
-        ++idles;
-        tracks.SetAnimation(0, "short", false);
-    });
+    tracks.Complete.Subscribe(this, &Tracks::ReplayOnTrackZero);
     tracks.SetAnimation(0, "short", false);
     Step(8);
     EXPECT_EQ(idles, 4);

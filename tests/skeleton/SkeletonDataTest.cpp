@@ -29,11 +29,12 @@ TEST(SkeletonData, BonesChainAndSkinsResolveTheirImages) {
     // hand sits 5 along the arm, which is rotated a quarter turn about (10, 0)
     ExpectNear(pose.boneMatrix(2).Apply({0, 0}), {10, 5});
 
-    EXPECT_EQ(asked, (std::vector<std::string>{"blue/body", "blue/arm", "blue/eyes_open", "blue/eyes_closed",
-                                               "red/body", "red/claw", "red/eyes_open", "red/eyes_closed"}));
+    // Only pictures that name the palette differ between skins.
+    EXPECT_EQ(asked, (std::vector<std::string>{"body_blue", "arm_blue", "eyes_open", "eyes_closed", "body_red",
+                                               "claw", "eyes_open", "eyes_closed"}));
     EXPECT_EQ(pose.skinName(), "blue");
-    EXPECT_EQ(pose.SlotPart(1)->imagePath, "blue/arm");
-    EXPECT_EQ(pose.SlotPart(2)->imagePath, "blue/eyes_open");
+    EXPECT_EQ(pose.SlotPart(1)->imagePath, "arm_blue");
+    EXPECT_EQ(pose.SlotPart(2)->imagePath, "eyes_open");
 }
 
 TEST(SkeletonData, SkinSwapChangesImagesAndSetupSlots) {
@@ -41,8 +42,8 @@ TEST(SkeletonData, SkinSwapChangesImagesAndSetupSlots) {
     SkeletonPose pose(data);
     ASSERT_TRUE(pose.SetSkin("red"));
     pose.SetToSetupPose();
-    EXPECT_EQ(pose.SlotPart(1)->imagePath, "red/claw");
-    EXPECT_EQ(pose.SlotPart(2)->imagePath, "red/eyes_closed");
+    EXPECT_EQ(pose.SlotPart(1)->imagePath, "claw");
+    EXPECT_EQ(pose.SlotPart(2)->imagePath, "eyes_closed");
 
     LogCapture log;
     EXPECT_FALSE(pose.SetSkin("green"));
@@ -52,7 +53,7 @@ TEST(SkeletonData, SkinSwapChangesImagesAndSetupSlots) {
 
 TEST(SkeletonData, MissingPictureDrawsNothingButTheRestLoads) {
     auto data = ArmSkeleton([](const std::string& path) {
-        return path == "blue/arm" ? nullptr : Texture::White();
+        return path == "arm_blue" ? nullptr : Texture::White();
     });
     SkeletonPose pose(data);
     EXPECT_TRUE(pose.SlotPart(1)->imageMissing);

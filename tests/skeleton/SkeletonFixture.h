@@ -22,14 +22,14 @@ inline const char* kArmSkeleton = R"({
     {"name": "eyes", "bone": "root", "attachment": "eyesOpen"}
   ],
   "attachments": {
-    "body": {"image": "body", "width": 20, "height": 40},
-    "arm": {"image": "arm", "x": 2.5, "width": 5, "height": 2},
+    "body": {"image": "body_{palette}", "width": 20, "height": 40},
+    "arm": {"image": "arm_{palette}", "x": 2.5, "width": 5, "height": 2},
     "eyesOpen": {"image": "eyes_open", "y": 10, "width": 8, "height": 4},
     "eyesClosed": {"image": "eyes_closed", "y": 10, "width": 8, "height": 1}
   },
   "skins": [
-    {"name": "blue", "images": "blue/"},
-    {"name": "red", "images": "red/", "slots": {"eyes": "eyesClosed"},
+    {"name": "blue", "palette": "blue"},
+    {"name": "red", "palette": "red", "slots": {"eyes": "eyesClosed"},
      "attachments": {"arm": {"image": "claw", "x": 3, "width": 6, "height": 3}}}
   ],
   "animations": {

@@ -47,13 +47,10 @@ TEST(WorldSkeleton, AnimatesOnGameTimeUnlessToldToUseRealTime) {
     auto* game = engine.CreateObject("game")->AddComponent<WorldSkeleton>();
     auto* real = engine.CreateObject("real")->AddComponent<WorldSkeleton>();
     real->useRealTime = true;
+    for (auto* s : {game, real}) s->SetSkeletonData(data);
     int gameDone = 0, realDone = 0;
-    for (auto* s : {game, real}) {
-        s->SetSkeletonData(data);
-        s->SetAnimation(0, "wave", true);
-    }
-    game->tracks().SubscribeComplete([&](TrackEntry&) { ++gameDone; });
-    real->tracks().SubscribeComplete([&](TrackEntry&) { ++realDone; });
+    game->tracks().SetAnimation(0, "wave", true)->onComplete = [&](TrackEntry&) { ++gameDone; };
+    real->tracks().SetAnimation(0, "wave", true)->onComplete = [&](TrackEntry&) { ++realDone; };
 
     engine.clock().SetTimeScale(0);
     for (int i = 0; i < 4; ++i) engine.RunFrame(0.25);
@@ -76,7 +73,7 @@ TEST(WorldSkeleton, AnimationAssetPutsOnItsSkin) {
     ASSERT_NE(skel->SetAnimation(0, &redWave, false), nullptr);
     engine.RunFrame(0.25);
     EXPECT_EQ(skel->skinName(), "red");
-    EXPECT_EQ(skel->pose().SlotPart(1)->imagePath, "red/claw");
+    EXPECT_EQ(skel->pose().SlotPart(1)->imagePath, "claw");
     EXPECT_NEAR(skel->pose().bones()[1].rotation, 22.5f, 1e-4);
 }
 
