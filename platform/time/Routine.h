@@ -46,7 +46,8 @@ struct WaitState {
 //     auto h = StartRoutine(Blink());
 //
 // A Routine that is never started only frees its frame. `co_await OtherRoutine()` runs the other
-// one nested, at once, and goes on when it has finished.
+// one nested, at once, and goes on when it has finished. Hand a routine its state as parameters
+// (they are copied into its frame): a coroutine lambda's captures die with the lambda object.
 class Routine {
 public:
     struct promise_type;

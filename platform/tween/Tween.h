@@ -21,7 +21,9 @@ class RectTransform;
 // The start value is read when the tween starts, after its delay; the tween then moves it to the
 // target over the duration. Positions are world positions unless named Local; rotation and
 // scale are local. A tween whose object is destroyed ends silently; so does a cancelled one.
-// Settings made on the frame the tween is made apply from its first step.
+// Settings made on the frame the tween is made apply from its first step. A tween made before
+// the frame's Tweens phase takes its first step in that phase; one made by a tween's action (or
+// later in the frame) takes it on the next frame.
 class Tween {
 public:
     Tween() = default;
