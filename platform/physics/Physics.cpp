@@ -51,6 +51,7 @@ struct Physics::Impl {
     struct Proxy {
         Collider* collider = nullptr;  // null: a free slot
         uint32_t generation = 0;
+        uint64_t sequence = 0;  // when it was enabled, for the order of events
         int treeId = -1;
         int layer = 0;
         bool layerReported = false;
@@ -79,6 +80,7 @@ struct Physics::Impl {
     std::vector<Proxy> proxies;
     std::vector<int> freeSlots;
     int live = 0;
+    uint64_t nextSequence = 0;
     std::vector<uint64_t> pairs;  // sorted
     std::vector<uint64_t> found;
     std::vector<Entering> entering;
@@ -219,6 +221,7 @@ void Physics::Add(Collider& collider) {
     uint32_t generation = p.generation + 1;
     p = Impl::Proxy{};
     p.generation = generation;
+    p.sequence = ++im.nextSequence;
     p.collider = &collider;
     collider.slot_ = slot;
     ++im.live;
@@ -283,9 +286,16 @@ void Physics::Step() {
         while (old != im.pairs.end() && *old < key) ++old;
         if (old != im.pairs.end() && *old == key) continue;
         int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xFFFFFFFFu);
+        if (im.proxies[static_cast<size_t>(b)].sequence < im.proxies[static_cast<size_t>(a)].sequence) std::swap(a, b);
         im.entering.push_back({a, b, im.proxies[static_cast<size_t>(a)].generation,
                                im.proxies[static_cast<size_t>(b)].generation});
     }
+    // Pairs in the order their colliders were enabled, the earlier one told first: slots are
+    // reused, so their order says nothing.
+    auto seq = [&im](int slot) { return im.proxies[static_cast<size_t>(slot)].sequence; };
+    std::sort(im.entering.begin(), im.entering.end(), [&seq](const Impl::Entering& x, const Impl::Entering& y) {
+        return seq(x.a) != seq(y.a) ? seq(x.a) < seq(y.a) : seq(x.b) < seq(y.b);
+    });
     // The current set is in place before any callback, so a collider switched off inside one
     // leaves it at once.
     im.pairs.swap(im.found);
