@@ -1,0 +1,179 @@
+#include "platform/assets/AssetCatalogue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+AssetCatalogue::AssetCatalogue(Engine& engine) : engine_(engine), paths_(AssetPaths::Default()) {}
+
+void AssetCatalogue::SetPaths(AssetPaths paths) {
+    paths_ = std::move(paths);
+    manifestsRead_ = false;
+    entries_.clear();
+    byAddress_.clear();
+    cache_.clear();
+}
+
+const std::vector<AssetEntry>& AssetCatalogue::entries() {
+    EnsureManifests();
+    return entries_;
+}
+
+const AssetEntry* AssetCatalogue::Find(const std::string& address) {
+    EnsureManifests();
+    auto it = byAddress_.find(address);
+    return it == byAddress_.end() ? nullptr : &entries_[it->second];
+}
+
+void AssetCatalogue::EnsureManifests() {
+    if (manifestsRead_) return;
+    manifestsRead_ = true;
+    // Sorted by file name: each subsystem keeps its own manifest file and the order is stable.
+    for (const std::string& name : paths_.ListFiles("manifest", ".json")) {
+        std::string file = paths_.Resolve("manifest/" + name);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Log::Error("asset manifest " + file + ": cannot be read");
+            continue;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        AddManifest(text, file);
+    }
+}
+
+bool AssetCatalogue::AddManifest(const std::string& jsonText, const std::string& origin) {
+    manifestsRead_ = true;
+    nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("asset manifest " + origin + ": not valid JSON; its assets are left out");
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
+        Log::Error("asset manifest " + origin + ": needs an object with an \"assets\" array; its assets are left out");
+        return false;
+    }
+    bool allGood = true;
+    size_t index = 0;
+    for (const nlohmann::json& item : doc["assets"]) {
+        std::string where = "asset manifest " + origin + ", entry " + std::to_string(index++);
+        auto bad = [&](const std::string& what) {
+            Log::Error(where + ": " + what + "; the entry is left out");
+            allGood = false;
+        };
+        if (!item.is_object()) {
+            bad("not an object");
+            continue;
+        }
+        auto str = [&](const char* key) -> const nlohmann::json* {
+            auto it = item.find(key);
+            return it != item.end() && it->is_string() && !it->get_ref<const std::string&>().empty() ? &*it : nullptr;
+        };
+        const nlohmann::json* address = str("address");
+        const nlohmann::json* type = str("type");
+        const nlohmann::json* path = str("path");
+        if (!address || !type || !path) {
+            bad("\"address\", \"type\" and \"path\" must be non-empty strings");
+            continue;
+        }
+        AssetEntry e;
+        e.address = address->get<std::string>();
+        e.type = type->get<std::string>();
+        e.path = path->get<std::string>();
+        e.manifest = origin;
+        where += " (" + e.address + ")";
+        if (auto it = item.find("labels"); it != item.end()) {
+            bool ok = it->is_array();
+            if (ok)
+                for (const auto& l : *it) {
+                    if (!l.is_string()) {
+                        ok = false;
+                        break;
+                    }
+                    e.labels.push_back(l.get<std::string>());
+                }
+            if (!ok) {
+                bad("\"labels\" must be an array of strings");
+                continue;
+            }
+        }
+        if (!AssetTypes::Find(e.type))
+            Log::Warning(where + ": unknown type \"" + e.type + "\"; nothing will load it until the type is registered");
+        if (byAddress_.count(e.address)) {
+            bad("the address is already taken by " + entries_[byAddress_[e.address]].manifest);
+            continue;
+        }
+        e.fields = std::make_shared<const nlohmann::json>(item);
+        byAddress_[e.address] = entries_.size();
+        entries_.push_back(std::move(e));
+    }
+    return allGood;
+}
+
+bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+    const AssetTypes::Type* type = AssetTypes::Find(entry.type);
+    if (!type) {
+        Log::Error("asset " + entry.address + " (" + entry.path + "): unknown type \"" + entry.type + "\"");
+        return false;
+    }
+    if (cppType && type->cppType != cppType) return false;
+    auto cached = cache_.find(entry.address);
+    if (cached == cache_.end()) {
+        Cached c;
+        std::string file = paths_.Resolve(entry.path);
+        std::string error;
+        if (file.empty()) {
+            error = "the file is missing from the asset search path";
+        } else {
+            AssetSource source{entry, file, *this};
+            if (!type->load(source, c.assets, error)) {
+                c.assets.clear();
+                if (error.empty()) error = "cannot be loaded";
+            }
+        }
+        if (c.assets.empty()) {
+            c.failed = true;
+            Log::Error("asset " + entry.address + " (" + (file.empty() ? entry.path : file) + "): " + error);
+        }
+        cached = cache_.emplace(entry.address, std::move(c)).first;
+    }
+    out.insert(out.end(), cached->second.assets.begin(), cached->second.assets.end());
+    return !cached->second.failed;
+}
+
+void AssetCatalogue::LoadAddress(const std::string& address, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+    const AssetEntry* e = Find(address);
+    if (!e) {
+        Log::Error("asset " + address + ": no manifest names this address");
+        return;
+    }
+    const AssetTypes::Type* type = AssetTypes::Find(e->type);
+    if (type && cppType && type->cppType != cppType) {
+        Log::Error("asset " + address + " (" + e->path + "): is of type \"" + e->type + "\", not the type asked for");
+        return;
+    }
+    LoadEntry(*e, cppType, out);
+}
+
+void AssetCatalogue::LoadLabels(const std::vector<std::string>& labels, MergeMode mode, const void* cppType,
+                                std::vector<std::shared_ptr<void>>& out) {
+    EnsureManifests();
+    if (labels.empty()) return;
+    for (const AssetEntry& e : entries_) {
+        bool match = mode == MergeMode::Union
+                         ? std::any_of(labels.begin(), labels.end(), [&](const std::string& l) { return e.HasLabel(l); })
+                         : std::all_of(labels.begin(), labels.end(), [&](const std::string& l) { return e.HasLabel(l); });
+        if (!match) continue;
+        // An unknown type was reported when the manifest was read.
+        const AssetTypes::Type* type = AssetTypes::Find(e.type);
+        if (!type || (cppType && type->cppType != cppType)) continue;
+        LoadEntry(e, cppType, out);
+    }
+}
+
+}  // namespace engine

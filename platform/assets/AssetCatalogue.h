@@ -1,0 +1,149 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/object/Engine.h"
+#include "platform/time/AsyncOperation.h"
+
+namespace engine {
+
+enum class MergeMode { Union, Intersection };
+
+// The asset catalogue: every asset the manifests name, by address and labels. Files are read on
+// first use and kept (each address loads once per catalogue). A missing or damaged file is one
+// log line naming the address and the path; loads go on with what could be loaded.
+//
+//   auto op = engine.Service<AssetCatalogue>().LoadAssetsAsync<Sprite>({"3", "Wall"},
+//       MergeMode::Intersection, [](const std::shared_ptr<Sprite>& s) { ... });
+//   op->OnCompleted([op] { use(op->result()); });
+class AssetCatalogue : public EngineService {
+public:
+    explicit AssetCatalogue(Engine& engine);
+
+    // The search path; the default one unless set. Setting it drops the manifests and the
+    // loaded assets (they are read again on next use).
+    void SetPaths(AssetPaths paths);
+    const AssetPaths& paths() const { return paths_; }
+    // Every entry of every manifest, in manifest order. Read on first use.
+    const std::vector<AssetEntry>& entries();
+    const AssetEntry* Find(const std::string& address);
+    // Adds the entries of one manifest's text (tests, tools); false with a log line if bad.
+    bool AddManifest(const std::string& jsonText, const std::string& origin);
+
+    // --- loading now (content builders, tools) -----------------------------------------
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& address) {
+        std::vector<std::shared_ptr<void>> out;
+        LoadAddress(address, AssetTypeId<T>(), out);
+        return out.empty() ? nullptr : std::static_pointer_cast<T>(out.front());
+    }
+    // Every asset of type T under the labels, in manifest order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAll(const std::vector<std::string>& labels, MergeMode mode) {
+        std::vector<std::shared_ptr<void>> out;
+        LoadLabels(labels, mode, AssetTypeId<T>(), out);
+        return Cast<T>(out);
+    }
+
+    // --- loading later ----------------------------------------------------------------
+    // Completes at the end of a later frame (never the frame it was asked in), on the main loop.
+    template <class T>
+    class LoadOperation : public AsyncOperation {
+    public:
+        // The delivered assets, in manifest order; complete once isDone().
+        const std::vector<std::shared_ptr<T>>& result() const { return result_; }
+
+    private:
+        friend class AssetCatalogue;
+        void Step() override {
+            if (!catalogue_ || engine_->clock().frameCount() <= startFrame_) return;
+            std::vector<std::shared_ptr<void>> out;
+            if (byAddress_)
+                catalogue_->LoadAddress(address_, AssetTypeId<T>(), out);
+            else
+                catalogue_->LoadLabels(labels_, mode_, AssetTypeId<T>(), out);
+            result_ = Cast<T>(out);
+            if (each_)
+                for (const auto& asset : result_) each_(asset);
+            Complete();
+        }
+        AssetCatalogue* catalogue_ = nullptr;
+        Engine* engine_ = nullptr;
+        int startFrame_ = 0;
+        bool byAddress_ = false;
+        std::string address_;
+        std::vector<std::string> labels_;
+        MergeMode mode_ = MergeMode::Union;
+        std::function<void(const std::shared_ptr<T>&)> each_;
+        std::vector<std::shared_ptr<T>> result_;
+    };
+
+    // Every asset of type T that has any (Union) or all (Intersection) of the labels; `each`
+    // runs for every delivered asset, in manifest order, just before the completion callbacks.
+    template <class T>
+    std::shared_ptr<LoadOperation<T>> LoadAssetsAsync(const std::vector<std::string>& labels, MergeMode mode,
+                                                      std::function<void(const std::shared_ptr<T>&)> each = {}) {
+        auto op = NewOperation<T>(std::move(each));
+        op->labels_ = labels;
+        op->mode_ = mode;
+        return AsyncOperations::Start(op);
+    }
+    template <class T>
+    std::shared_ptr<LoadOperation<T>> LoadAssetsAsync(const std::string& label,
+                                                      std::function<void(const std::shared_ptr<T>&)> each = {}) {
+        return LoadAssetsAsync<T>(std::vector<std::string>{label}, MergeMode::Union, std::move(each));
+    }
+    template <class T>
+    std::shared_ptr<LoadOperation<T>> LoadAssetAsync(const std::string& address,
+                                                     std::function<void(const std::shared_ptr<T>&)> each = {}) {
+        auto op = NewOperation<T>(std::move(each));
+        op->byAddress_ = true;
+        op->address_ = address;
+        return AsyncOperations::Start(op);
+    }
+
+    // Type-erased forms of the loads above (what the templates call).
+    void LoadAddress(const std::string& address, const void* cppType, std::vector<std::shared_ptr<void>>& out);
+    void LoadLabels(const std::vector<std::string>& labels, MergeMode mode, const void* cppType,
+                    std::vector<std::shared_ptr<void>>& out);
+    // Forgets loaded assets (the next load reads the files again).
+    void ClearCache() { cache_.clear(); }
+
+private:
+    template <class T>
+    static std::vector<std::shared_ptr<T>> Cast(const std::vector<std::shared_ptr<void>>& in) {
+        std::vector<std::shared_ptr<T>> out;
+        out.reserve(in.size());
+        for (const auto& p : in) out.push_back(std::static_pointer_cast<T>(p));
+        return out;
+    }
+    template <class T>
+    std::shared_ptr<LoadOperation<T>> NewOperation(std::function<void(const std::shared_ptr<T>&)> each) {
+        auto op = std::make_shared<LoadOperation<T>>();
+        op->catalogue_ = this;
+        op->engine_ = &engine_;
+        op->startFrame_ = engine_.clock().frameCount();
+        op->each_ = std::move(each);
+        return op;
+    }
+    void EnsureManifests();
+    bool LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out);
+
+    struct Cached {
+        bool failed = false;
+        std::vector<std::shared_ptr<void>> assets;
+    };
+    Engine& engine_;
+    AssetPaths paths_;
+    bool manifestsRead_ = false;
+    std::vector<AssetEntry> entries_;
+    std::map<std::string, size_t> byAddress_;
+    std::map<std::string, Cached> cache_;
+};
+
+}  // namespace engine

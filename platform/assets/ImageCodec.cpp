@@ -1,0 +1,55 @@
+#include "platform/assets/ImageCodec.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std::string& name, std::string* error) {
+    if (!data || size == 0 || size > 0x7fffffffu) {
+        if (error) *error = size == 0 ? "the file is empty" : "the file is too large";
+        return nullptr;
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!pixels) {
+        if (error) *error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return Texture::Create(name, w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open the file";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return DecodeImage(bytes.data(), bytes.size(), name, error);
+}
+
+bool EncodePng(const Texture& texture, std::vector<uint8_t>& out) {
+    out.clear();
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() < static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4)
+        return false;
+    auto sink = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        auto* p = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size);
+    };
+    int ok = stbi_write_png_to_func(sink, &out, texture.width, texture.height, 4, texture.pixels.data(),
+                                    texture.width * 4);
+    return ok != 0 && !out.empty();
+}
+
+}  // namespace engine

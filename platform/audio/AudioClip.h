@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A decoded sound: interleaved float samples (-1..1) at a rate, mono or stereo. The name is the
+// clip's asset address; the runner reports sounds by it.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<float> samples;
+
+    size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    // Seconds.
+    double length() const { return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0; }
+
+    static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels, std::vector<float> samples);
+};
+
+// Reads a RIFF/WAVE file: PCM, 8 or 16 bits, mono or stereo. Null, with what is wrong in *error,
+// for anything else or a damaged file.
+std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name,
+                                     std::string* error = nullptr);
+std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+
+}  // namespace engine

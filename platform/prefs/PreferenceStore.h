@@ -1,0 +1,82 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/object/Engine.h"
+
+namespace engine {
+
+// The preference store: int, float and string values by case-sensitive key, kept in a JSON file
+// that records each value's type. Changes are written at the end of the frame that made them
+// (and when the engine shuts down), atomically: a temporary file in the same folder, flushed to
+// disk, renamed over the old one, so a crash leaves the old store or the new one.
+// A file that cannot be read, parsed or holds wrong types is kept aside as
+// <file>.damaged-<n> and the store starts empty. A failed write is logged and tried again with
+// the next change.
+class PreferenceStore : public EngineService {
+public:
+    using Value = std::variant<int, float, std::string>;
+    static constexpr const char* kFileName = "prefs.json";
+
+    explicit PreferenceStore(Engine&) {}
+    ~PreferenceStore() override;
+
+    // Uses folder/fileName from now on (created when first written) and reads it, replacing
+    // what is held. Without Open the store lives in memory only.
+    void Open(const std::string& folder, const std::string& fileName = kFileName);
+    const std::string& filePath() const { return path_; }
+
+    // A missing key, or a key holding another type, reads as the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Every stored value, by key in byte order.
+    const std::map<std::string, Value>& values() const { return values_; }
+    bool hasUnsavedChanges() const { return dirty_; }
+    // Writes now if anything changed since the last good write; false if the write failed.
+    bool Save();
+
+    int Order() const override { return PhaseOrder::Preferences; }
+    void OnPhase(FramePhase phase) override;
+
+    // The store's file text for these values (also used by tests).
+    static std::string Serialize(const std::map<std::string, Value>& values);
+    // False with what is wrong in error when the text is not a store file.
+    static bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error);
+
+private:
+    void Set(const std::string& key, Value value);
+    void KeepAside(const std::string& reason);
+
+    std::string folder_;
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+    bool waitForChange_ = false;  // the last write failed: try again with the next change
+    bool writesBlocked_ = false;  // a damaged file could not be moved out of the way
+};
+
+// The current engine's preference store, as game code calls it.
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+};
+
+}  // namespace engine
