@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -78,7 +77,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         if (error) *error = message;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), length);
     std::string name = path.substr(path.find_last_of('/') + 1);
     return FromBytes(std::move(bytes), name, error);
 }

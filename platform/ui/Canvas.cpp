@@ -4,6 +4,7 @@
 
 #include "platform/input/Screen.h"
 #include "platform/object/SceneObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/UISystem.h"
@@ -46,18 +47,18 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     engine().Service<UISystem>().Register(this);
+    engine().Service<RenderSystem>().AddOverlay(this);
     registered_ = true;
 }
 
 void Canvas::OnDisable() {
     if (auto* ui = engine().FindService<UISystem>()) ui->Unregister(this);
+    if (auto* render = engine().FindService<RenderSystem>()) render->RemoveOverlay(this);
     registered_ = false;
 }
 
 void Canvas::OnDestroy() {
-    if (!registered_) return;
-    if (auto* ui = engine().FindService<UISystem>()) ui->Unregister(this);
-    registered_ = false;
+    if (registered_) OnDisable();
 }
 
 void Canvas::UpdateLayout() {
@@ -118,6 +119,8 @@ Affine2 Canvas::NodeToScreen(const CanvasNode& node) const {
 }
 
 void Canvas::SubmitOverlay(DrawList& list) {
+    // A nested canvas is drawn by its root.
+    if (!isRootCanvas()) return;
     UpdateLayout();
     for (const CanvasNode& node : nodes_) {
         Affine2 toScreen = NodeToScreen(node);

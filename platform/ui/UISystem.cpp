@@ -6,7 +6,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/object/RectTransform.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
@@ -32,7 +34,13 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 }  // namespace
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    // Made now, not in the middle of a phase: a service created while the engine walks its
+    // services would shift this one and have it called twice.
+    engine.Service<Input>();
+    engine.Service<Screen>();
+    engine.Service<RenderSystem>();
+}
 
 void UISystem::OnPhase(FramePhase phase) {
     switch (phase) {
@@ -80,10 +88,6 @@ const std::vector<Canvas*>& UISystem::canvases() {
 
 void UISystem::UpdateLayout() {
     for (Canvas* c : canvases()) c->UpdateLayout();
-}
-
-void UISystem::SubmitAll(DrawList& list) {
-    for (Canvas* c : canvases()) c->SubmitOverlay(list);
 }
 
 UISystem::Hit UISystem::Raycast(Vec2 screenPoint) {

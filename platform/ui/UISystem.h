@@ -37,9 +37,6 @@ public:
     const std::vector<Canvas*>& canvases();
     // Updates every root canvas's layout (see Canvas::UpdateLayout).
     void UpdateLayout();
-    // Draws every root canvas, bottom first, into the list (as the render service does with
-    // overlays; for a front end without one).
-    void SubmitAll(DrawList& list);
 
     // --- taps -------------------------------------------------------------------------
     struct Hit {

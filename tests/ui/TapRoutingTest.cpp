@@ -1,0 +1,203 @@
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "tests/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TapRouting : public UiFixture {
+protected:
+    Button* MakeButton(const std::string& name, Vec2 position, float side, SceneObject* parent = nullptr) {
+        Image* image = Box(name, position, side, parent);
+        auto* button = image->gameObject()->AddComponent<Button>();
+        button->onClick.AddListener([this, name] { clicks.push_back(name); });
+        return button;
+    }
+    std::vector<std::string> clicks;
+};
+
+// Screen point of a canvas-centre offset at the reference screen size.
+Vec2 Centre(Vec2 offset = {}) { return Vec2{540, 960} + offset; }
+
+TEST_F(TapRouting, TheTopmostControlTakesThePressAndTheWorldDoesNotSeeIt) {
+    MakeButton("under", {0, 0}, 400);
+    MakeButton("over", {100, 0}, 200);  // later sibling: on top
+    TapAt(Centre({100, 0}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"over"});
+    EXPECT_TRUE(input().primaryPressed());
+    EXPECT_FALSE(input().primaryPressedForWorld());
+
+    TapAt(Centre({-150, 0}));  // only the lower one is there
+    EXPECT_EQ(clicks.back(), "under");
+
+    TapAt({50, 50});  // empty screen: a tap for the world
+    EXPECT_EQ(clicks.size(), 2u);
+    EXPECT_TRUE(input().primaryPressedForWorld());
+}
+
+TEST_F(TapRouting, ALabelOnAButtonPassesTheTapUpToIt) {
+    Button* button = MakeButton("play", {0, 0}, 300);
+    auto* label = Element("label", button->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    label->AddComponent<Text>()->text = "Play";
+    TapAt(Centre());
+    EXPECT_EQ(clicks, std::vector<std::string>{"play"});
+}
+
+TEST_F(TapRouting, WhatBlocksAndWhatLetsThrough) {
+    MakeButton("button", {0, 0}, 200);
+
+    // A panel over the button without raycasting lets the tap through.
+    Image* glass = Box("glass", {0, 0}, 1000);
+    glass->raycastTarget = false;
+    TapAt(Centre());
+    EXPECT_EQ(clicks.size(), 1u);
+
+    // A raycast target over it stops the tap, though the world still gets it...
+    glass->raycastTarget = true;
+    TapAt(Centre());
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(input().primaryPressedForWorld());
+
+    // ...unless it is a modal panel, which blocks the world too.
+    glass->blocksWorldTaps = true;
+    TapAt(Centre({450, 450}));
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_FALSE(input().primaryPressedForWorld());
+
+    // An inactive panel is not there at all.
+    glass->gameObject()->SetActive(false);
+    TapAt(Centre());
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(TapRouting, ANonInteractableButtonTakesThePressButDoesNothing) {
+    Button* b = MakeButton("locked", {0, 0}, 200);
+    b->interactable = false;
+    TapAt(Centre());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(input().primaryPressedForWorld());
+    b->interactable = true;
+    b->SetEnabled(false);  // a disabled control is no control: the tap goes to the world
+    TapAt(Centre());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(input().primaryPressedForWorld());
+}
+
+TEST_F(TapRouting, CanvasSortOrderComesBeforeHierarchyOrder) {
+    SceneObject* top = engine.CreateObject("TopCanvas");
+    top->AddComponent<RectTransform>();
+    top->AddComponent<CanvasScaler>();
+    auto* topCanvas = top->AddComponent<Canvas>();
+    topCanvas->sortingOrder = 10;
+    MakeButton("onTop", {0, 0}, 200, top);
+    MakeButton("below", {0, 0}, 200);  // created later, on a lower canvas
+    TapAt(Centre());
+    EXPECT_EQ(clicks, std::vector<std::string>{"onTop"});
+    topCanvas->sortingOrder = -10;
+    TapAt(Centre());
+    EXPECT_EQ(clicks.back(), "below");
+}
+
+TEST_F(TapRouting, SliderAndToggleTakeTapsAndReportChanges) {
+    auto* sliderObject = Element("musicSlider", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 50});
+    sliderObject->AddComponent<Image>();
+    auto* slider = sliderObject->AddComponent<Slider>();
+    auto* fill = Element("fill", sliderObject, {0, 0}, {1, 1}, {0, 0.5f}, {}, {})->GetComponent<RectTransform>();
+    slider->fillRect = fill;
+    std::vector<float> values;
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+
+    TapAt(Centre({100, 0}));  // three quarters across
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 0.75f, 1e-4);
+    EXPECT_NEAR(fill->anchorMax.x, 0.75f, 1e-4);
+    EXPECT_FALSE(input().primaryPressedForWorld());
+    slider->SetValue(0.75f);  // no change, no report
+    EXPECT_EQ(values.size(), 1u);
+    slider->SetValue(7);  // clamped
+    EXPECT_EQ(values.back(), 1.0f);
+
+    auto* toggleObject = Box("vibrateToggle", {0, 300}, 100);
+    auto* toggle = toggleObject->gameObject()->AddComponent<Toggle>();
+    auto* check = Box("check", {}, 80, toggleObject->gameObject());
+    toggle->graphic = check;
+    toggle->SetIsOnWithoutNotify(false);
+    std::vector<bool> states;
+    toggle->onValueChanged.AddListener([&](bool on) { states.push_back(on); });
+    TapAt(Centre({0, 300}));
+    TapAt(Centre({0, 300}));
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(check->enabled());
+}
+
+TEST_F(TapRouting, RunnerHandlesFindClickSlideAndToggleByName) {
+    MakeButton("PlayButton", {-200, 0}, 100);
+    Button* second = MakeButton("PlayButton", {200, 0}, 100);  // the topmost of two
+    auto* sliderObject = Box("sfxSlider", {0, -400}, 300)->gameObject();
+    auto* slider = sliderObject->AddComponent<Slider>();
+    auto* toggle = Box("vibrateToggle", {0, 400}, 100)->gameObject()->AddComponent<Toggle>();
+    auto* label = Element("ScoreUI", nullptr, {0, 1}, {0, 1}, {0, 1}, {}, {200, 80})->AddComponent<Text>();
+    label->text = "42";
+    Box("Decor", {300, 300}, 50);
+
+    EXPECT_EQ(ui().FindActive("PlayButton"), second->gameObject());
+    EXPECT_EQ(ui().Click("PlayButton"), "");
+    EXPECT_TRUE(clicks.empty());  // it is a press for the next frame's input
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(clicks, std::vector<std::string>{"PlayButton"});
+    EXPECT_FALSE(input().primaryPressedForWorld());
+
+    EXPECT_EQ(ui().Slide("sfxSlider", 0.25f), "");
+    EXPECT_EQ(ui().TextOf(*sliderObject), "0.25");
+    EXPECT_EQ(ui().Toggle("vibrateToggle"), "");
+    EXPECT_EQ(ui().TextOf(*toggle->gameObject()), "on");
+    EXPECT_EQ(ui().TextOf(*label->gameObject()), "42");
+    EXPECT_EQ(ui().TextOf(*canvasObject), std::nullopt);
+
+    second->gameObject()->SetActive(false);
+    slider->interactable = false;
+    struct Case {
+        std::string error;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{ui().Click("Nothing"), "no active UI object named 'Nothing'"},
+             Case{ui().Click("Decor"), "UI object 'Decor' has no button or other control to click"},
+             Case{ui().Slide("ScoreUI", 0.5f), "UI object 'ScoreUI' has no slider"},
+             Case{ui().Slide("sfxSlider", 0.5f), "slider 'sfxSlider' is not interactable"},
+             Case{ui().Slide("sfxSlider", 2), "slider value for 'sfxSlider' must be between 0 and 1"},
+             Case{ui().Toggle("PlayButton"), "UI object 'PlayButton' has no toggle"},
+         })
+        EXPECT_EQ(c.error, c.expected);
+    // The other PlayButton is still there and clickable.
+    EXPECT_EQ(ui().Click("PlayButton"), "");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(TapRouting, ListenersOfDestroyedOwnersAreDropped) {
+    Button* button = MakeButton("b", {0, 0}, 100);
+    SceneObject* owner = engine.CreateObject("listener");
+    auto* ownerComponent = owner->AddComponent<RectTransform>();
+    int calls = 0;
+    button->onClick.AddListener(*ownerComponent, [&] { ++calls; });
+    // A listener that removes itself while the list is raised still lets the rest run.
+    int self = 0;
+    self = button->onClick.AddListener([&] { button->onClick.RemoveListener(self); });
+    button->Press();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button->onClick.listenerCount(), 2);
+    engine.Destroy(owner);
+    engine.RunFrame(1.0 / 60);
+    button->Press();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button->onClick.listenerCount(), 1);
+}
+
+}  // namespace

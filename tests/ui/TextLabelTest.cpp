@@ -1,0 +1,107 @@
+#include <fstream>
+
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "tests/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TextLabel : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (std::ifstream(kFont)) font = Font::Load(kFont);
+    }
+    template <class T>
+    T* Label(const std::string& text, Vec2 size) {
+        auto* o = Element("label", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 200}, size);
+        T* label = o->template AddComponent<T>();
+        label->font = font;
+        label->fontSize = 40;
+        label->text = text;
+        return label;
+    }
+    std::shared_ptr<Font> font;
+};
+
+#define NEED_FONT() \
+    if (!font) GTEST_SKIP() << "font " << kFont << " is not installed"
+
+TEST_F(TextLabel, GlyphQuadsLandInsideTheLabelOnTheRealScreen) {
+    NEED_FONT();
+    SetScreen(540, 960);  // half the reference: everything at half size
+    auto* label = Label<Text>("Hello world", {600, 200});
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {0, 0, 0, 1};
+    const DrawList& drawn = Draw();
+    ASSERT_EQ(drawn.size(), 10u);
+    Rect area{50, 100, 300, 100};  // the label's rectangle in screen pixels
+    float left = 1e9f, right = -1e9f;
+    for (const DrawItem& item : drawn.items()) {
+        Rect b = Bounds(item);
+        EXPECT_TRUE(area.Contains({b.x, b.y}) && area.Contains({b.xMax(), b.yMax()}));
+        EXPECT_EQ(item.color, (Color{0, 0, 0, 1}));
+        EXPECT_EQ(item.texture, font->atlas().PageTexture(0));
+        left = std::min(left, b.x);
+        right = std::max(right, b.xMax());
+    }
+    EXPECT_NEAR((left + right) / 2, area.center().x, 2.0f);  // centred
+    // Rasterised at the size it is seen: 40 canvas units at scale 0.5.
+    EXPECT_NE(font->Rasterize(font->GlyphIndex(U'H'), 20), nullptr);
+}
+
+TEST_F(TextLabel, BestFitShrinksUntilTheTextFits) {
+    NEED_FONT();
+    auto* label = Label<Text>("A sentence that will not fit at forty", {300, 100});
+    EXPECT_FLOAT_EQ(label->shownSize(), 40);
+    label->bestFit = true;
+    label->minSize = 8;
+    float fitted = label->shownSize();
+    EXPECT_LT(fitted, 40);
+    EXPECT_GE(fitted, 8);
+    EXPECT_FALSE(label->Layout().overflows());
+    label->fontSize = fitted + 1;  // one size up no longer fits
+    label->bestFit = false;
+    EXPECT_TRUE(label->Layout().overflows());
+}
+
+TEST_F(TextLabel, RichTextAnswersWhichLinkIsUnderAScreenPoint) {
+    NEED_FONT();
+    auto* label = Label<RichText>("Made by <link=\"https://example.org/about\"><b>us</b></link> in 2024", {1000, 60});
+    ASSERT_EQ(label->linkCount(), 1);
+    EXPECT_EQ(label->LinkId(0), "https://example.org/about");
+    EXPECT_EQ(label->LinkId(1), "");
+    EXPECT_EQ(label->PlainText(), "Made by us in 2024");
+    const TextLayout& layout = label->Layout();
+    const LaidGlyph* u = nullptr;
+    for (const LaidGlyph& g : layout.glyphs())
+        if (g.link == 0) u = u ? u : &g;
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->bold);
+    // The label's rectangle starts at (100, 200) on the reference screen.
+    Vec2 onLink{100 + u->cell.center().x, 200 + u->cell.center().y};
+    EXPECT_EQ(label->FindLinkAt(onLink), 0);
+    EXPECT_EQ(label->FindLinkAt({105, onLink.y}), -1);   // "Made"
+    EXPECT_EQ(label->FindLinkAt({onLink.x, 900}), -1);  // above the text
+    // It follows the label when it moves and scales.
+    label->gameObject()->transform().SetLocalScale({2, 2});
+    label->rectTransform()->pivot = {0, 0};
+    Vec2 scaled{100 + 2 * u->cell.center().x, 200 + 2 * u->cell.center().y};
+    EXPECT_EQ(label->FindLinkAt(scaled), 0);
+}
+
+TEST_F(TextLabel, WithoutAFontTheTextIsStillThereButNothingIsDrawn) {
+    auto* label = Label<Text>("42", {100, 100});
+    label->font.reset();
+    EXPECT_EQ(Draw().size(), 0u);
+    EXPECT_EQ(ui().TextOf(*label->gameObject()), "42");
+    NEED_FONT();
+    ui().SetDefaultFont(font);
+    EXPECT_EQ(Draw().size(), 2u);
+}
+
+}  // namespace
