@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/object/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class Hud : public Overlay {
+public:
+    void SubmitOverlay(DrawList& list) override {
+        DrawItem item;
+        item.space = DrawItem::Space::Screen;
+        item.order = -100;  // screen items still come after every world item
+        item.color = {0, 0, 1, 1};
+        list.Add(item);
+    }
+};
+
+class Recording : public RenderBackend {
+public:
+    void Present(const DrawList& list, const Camera* cam) override {
+        sizes.push_back(list.size());
+        camera = cam;
+    }
+    std::vector<size_t> sizes;
+    const Camera* camera = nullptr;
+};
+
+class DrawLists : public ::testing::Test {
+protected:
+    SpriteRenderer* Quad(float red, int layer, int order) {
+        SceneObject* o = engine.CreateObject("quad");
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->color = {red, 0, 0, 1};
+        r->sortingLayer = layer;
+        r->sortingOrder = order;
+        return r;
+    }
+    Engine engine;
+    RenderSystem& render = engine.Service<RenderSystem>();
+    std::shared_ptr<Sprite> sprite = Sprite::Create(Texture::Create("t", 4, 4, {}), 4);
+};
+
+TEST_F(DrawLists, SortedByLayerThenOrderThenSubmissionWithOverlaysOnTop) {
+    Hud hud;
+    render.AddOverlay(&hud);
+    Quad(0.1f, 1, 0);
+    Quad(0.2f, 0, 5);
+    Quad(0.3f, 0, -2);
+    Quad(0.4f, 0, 5);  // same layer and order as 0.2: submitted later, drawn later
+    Quad(0.5f, 0, 0)->SetEnabled(false);
+    Quad(0.6f, 0, 0)->gameObject()->SetActive(false);
+
+    const DrawList& list = render.BuildDrawList();
+    std::vector<float> reds;
+    for (const DrawItem& item : list.items()) reds.push_back(item.color.r);
+    EXPECT_EQ(reds, (std::vector<float>{0.3f, 0.2f, 0.4f, 0.1f, 0}));
+    EXPECT_EQ(list.items().back().space, DrawItem::Space::Screen);
+    EXPECT_EQ(&render.lastDrawList(), &list);
+
+    render.RemoveOverlay(&hud);
+    EXPECT_EQ(render.BuildDrawList().size(), 4u);
+}
+
+TEST_F(DrawLists, DrawStepHandsTheListToTheBackendWithTheMainCamera) {
+    Recording backend;
+    render.SetBackend(&backend);
+    Quad(1, 0, 0);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(backend.sizes.empty()) << "drawing is off until the front end turns it on";
+
+    Camera* cam = engine.CreateObject("cam")->AddComponent<Camera>();
+    engine.SetDrawEnabled(true);
+    engine.RunFrame(1.0 / 60);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(backend.sizes, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(backend.camera, cam);
+
+    CountingRenderBackend counter;
+    render.SetBackend(&counter);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(counter.frames, 1);
+    EXPECT_EQ(counter.lastItemCount, 1u);
+}
+
+}  // namespace
