@@ -41,6 +41,19 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Canvas* Canvas::RootOf(const SceneObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+const CanvasNode* Canvas::FindNode(const SceneObject& object) const {
+    for (const CanvasNode& node : nodes_)
+        if (node.object == &object) return &node;
+    return nullptr;
+}
+
 void Canvas::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
 }
@@ -79,6 +92,7 @@ void Canvas::UpdateLayout() {
     transform()->SetLocalRotation(0);
     transform()->SetPosition(pivot * scale_);
 
+    ui_ = &engine().Service<UISystem>();
     nodes_.push_back({gameObject(), rt, root, Affine2{}});
     if (auto* grid = GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({root.width, root.height});
     for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt);
@@ -94,7 +108,7 @@ void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot
     if (rt) {
         Vec2 anchorRef;
         ChildRect(parentRect, *rt, anchorRef);
-        UISystem& ui = engine().Service<UISystem>();
+        UISystem& ui = *ui_;
         UISystem::SyncState* state = ui.FindSync(rt);
         Vec2 local = t.localPosition();
         bool fromTransform = state ? (local != state->local || t.parent() != state->parent)
@@ -129,7 +143,10 @@ void Canvas::SubmitOverlay(DrawList& list) {
         for (auto& c : node.object->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
-            UIDrawContext context(list, toScreen, node.canvasRect, sortingOrder, pixelScale);
+            Vec2 pivot = node.rect ? Vec2{node.canvasRect.x + node.canvasRect.width * node.rect->pivot.x,
+                                          node.canvasRect.y + node.canvasRect.height * node.rect->pivot.y}
+                                   : node.canvasRect.center();
+            UIDrawContext context(list, toScreen, node.canvasRect, pivot, sortingOrder, pixelScale);
             g->Populate(context);
         }
     }

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Graphic;
+class UISystem;
 class SceneObject;
 
 // Scales a canvas from a reference screen, as phones of every size need.
@@ -37,9 +38,11 @@ struct CanvasNode {
 };
 
 // A screen-space UI root. Its RectTransform covers the screen in canvas units (screen pixels =
-// canvas units x scaleFactor()); its children are laid out from it. Canvases draw over the
-// world in sortingOrder (higher on top); elements draw in hierarchy order, later siblings
-// and children on top. A canvas placed under another canvas is drawn as part of that one.
+// canvas units x scaleFactor()); its children are laid out from it. While enabled it is an
+// overlay of the render service and a canvas of the UI service. Canvases draw over the world
+// in sortingOrder (higher on top; equal orders in the order they were enabled); elements draw
+// in hierarchy order, later siblings and children on top. A canvas placed under another canvas
+// is drawn as part of that one.
 //
 // UI objects keep their Transform in step with their RectTransform, so world positions of UI
 // objects are screen pixels: a change to the Transform (a position tween, a re-parent keeping
@@ -53,6 +56,10 @@ public:
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
     // Root canvases draw and take taps; nested ones are part of their root.
     bool isRootCanvas() const;
+    // The root canvas an object is drawn by, or null.
+    static Canvas* RootOf(const SceneObject& object);
+    // The object's node as of the last UpdateLayout, or null.
+    const CanvasNode* FindNode(const SceneObject& object) const;
 
     // Sizes the root to the screen, runs layout groups, brings Transforms and RectTransforms
     // into step and lists the elements. The UI service does it at every step of the frame
@@ -78,6 +85,7 @@ private:
     void Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
                RectTransform* parentRt);
 
+    UISystem* ui_ = nullptr;
     float scale_ = 1;
     std::vector<CanvasNode> nodes_;
     bool registered_ = false;

@@ -14,11 +14,14 @@ class Canvas;
 // scale to real screen pixels.
 class UIDrawContext {
 public:
-    UIDrawContext(DrawList& list, const Affine2& canvasToScreen, Rect rect, int sortingOrder, float pixelScale)
-        : list_(list), toScreen_(canvasToScreen), rect_(rect), order_(sortingOrder), pixelScale_(pixelScale) {}
+    UIDrawContext(DrawList& list, const Affine2& canvasToScreen, Rect rect, Vec2 pivot, int sortingOrder,
+                  float pixelScale)
+        : list_(list), toScreen_(canvasToScreen), rect_(rect), pivot_(pivot), order_(sortingOrder),
+          pixelScale_(pixelScale) {}
 
-    // The element's rectangle, canvas units.
+    // The element's rectangle and its pivot point, canvas units.
     const Rect& rect() const { return rect_; }
+    Vec2 pivotPoint() const { return pivot_; }
     // Screen pixels per canvas unit for this element (canvas scale times the element's scale).
     float pixelScale() const { return pixelScale_; }
     const Affine2& canvasToScreen() const { return toScreen_; }
@@ -33,6 +36,7 @@ private:
     DrawList& list_;
     Affine2 toScreen_;
     Rect rect_;
+    Vec2 pivot_;
     int order_;
     float pixelScale_;
 };

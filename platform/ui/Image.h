@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Sprite;
+struct Sprite;
 
 // A picture (a Sprite) or, without one, a plain coloured rectangle, tinted by color.
 //   preserveAspect: fit the sprite inside the rectangle keeping its proportions, centred.

@@ -42,18 +42,16 @@ std::string RichText::PlainText() const {
 }
 
 int RichText::FindLinkAt(Vec2 screenPoint) const {
-    Canvas* canvas = this->canvas();
+    Canvas* canvas = Canvas::RootOf(*gameObject());
     if (!canvas) return -1;
     canvas->UpdateLayout();
+    const CanvasNode* node = canvas->FindNode(*gameObject());
+    if (!node) return -1;
     const TextLayout& layout = Layout();
-    for (const CanvasNode& node : canvas->nodes()) {
-        if (node.object != gameObject()) continue;
-        Affine2 toScreen = canvas->NodeToScreen(node);
-        if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return -1;
-        Vec2 p = toScreen.Inverse().Apply(screenPoint);
-        return layout.LinkAt({p.x - node.canvasRect.x, p.y - node.canvasRect.y});
-    }
-    return -1;
+    Affine2 toScreen = canvas->NodeToScreen(*node);
+    if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return -1;
+    Vec2 p = toScreen.Inverse().Apply(screenPoint);
+    return layout.LinkAt({p.x - node->canvasRect.x, p.y - node->canvasRect.y});
 }
 
 }  // namespace engine

@@ -49,16 +49,13 @@ void Slider::UpdateVisuals() {
 
 void Slider::OnPointerClick(const PointerEventData& event) {
     if (!IsInteractable()) return;
-    Canvas* canvas = GetComponentInParent<Canvas>();
-    if (!canvas) return;
-    for (const CanvasNode& node : canvas->nodes()) {
-        if (node.object != gameObject()) continue;
-        Affine2 toScreen = canvas->NodeToScreen(node);
-        if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0 || node.canvasRect.width <= 0) return;
-        Vec2 p = toScreen.Inverse().Apply(event.position);
-        SetNormalizedValue((p.x - node.canvasRect.x) / node.canvasRect.width);
-        return;
-    }
+    Canvas* canvas = Canvas::RootOf(*gameObject());
+    const CanvasNode* node = canvas ? canvas->FindNode(*gameObject()) : nullptr;
+    if (!node) return;
+    Affine2 toScreen = canvas->NodeToScreen(*node);
+    if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0 || node->canvasRect.width <= 0) return;
+    Vec2 p = toScreen.Inverse().Apply(event.position);
+    SetNormalizedValue((p.x - node->canvasRect.x) / node->canvasRect.width);
 }
 
 }  // namespace engine

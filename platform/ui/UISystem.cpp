@@ -134,10 +134,10 @@ SceneObject* UISystem::FindActive(const std::string& name) {
 
 std::optional<Vec2> UISystem::ScreenCenter(const SceneObject& object) {
     UpdateLayout();
-    for (Canvas* canvas : roots_)
-        for (const CanvasNode& node : canvas->nodes())
-            if (node.object == &object) return canvas->NodeToScreen(node).Apply(node.canvasRect.center());
-    return std::nullopt;
+    Canvas* canvas = Canvas::RootOf(object);
+    const CanvasNode* node = canvas ? canvas->FindNode(object) : nullptr;
+    if (!node) return std::nullopt;
+    return canvas->NodeToScreen(*node).Apply(node->canvasRect.center());
 }
 
 std::string UISystem::Click(const std::string& name) {

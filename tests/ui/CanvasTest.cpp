@@ -169,3 +169,17 @@ TEST_F(CanvasLayout, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasLayout, ANestedCanvasIsDrawnOnceAsPartOfItsRoot) {
+    auto* panel = Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    panel->AddComponent<Canvas>()->sortingOrder = 50;
+    auto* inner = Box("inner", {0, 0}, 100, panel);
+    const DrawList& drawn = engine.Service<RenderSystem>().BuildDrawList();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_RECT_NEAR(Bounds(drawn.items()[0]), 490, 910, 100, 100, 1e-3);
+    EXPECT_EQ(ui().Raycast({540, 960}).graphic, inner);
+}
+
+}  // namespace
