@@ -1,8 +1,37 @@
 #include <cstdio>
+#include <string>
 
+#include "app/HeadlessMain.h"
+#include "app/Options.h"
 #include "app/WindowMain.h"
 
-int main() {
-    std::puts("penguin-shaft: not playable yet");
-    return 0;
+#ifndef PS_WITH_SDL
+int RunWindow(const Options&) {
+    std::fprintf(stderr, "penguin-shaft: this build has no window (SDL2 was not found); use --headless\n");
+    return 1;
+}
+#else
+// Stands in until the window front end (app/WindowMain.cpp) is linked; its definition wins.
+__attribute__((weak)) int RunWindow(const Options&) {
+    std::fprintf(stderr, "penguin-shaft: the window front end is not part of this build yet; use --headless\n");
+    return 1;
+}
+#endif
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "penguin-shaft: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("penguin-shaft %s\n", PS_VERSION);
+        return 0;
+    }
+    return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -2,11 +2,6 @@
 
 namespace engine {
 
-void RecordingMixer::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop) {
-    if (clip) played_.push_back(clip->name);
-    SoftwareMixer::PlayMusic(std::move(clip), loop);
-}
-
 int RecordingMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
     if (clip) played_.push_back(clip->name);
     return SoftwareMixer::PlayOneShot(std::move(clip), volume);

@@ -6,14 +6,14 @@
 
 namespace engine {
 
-// A mixer that also writes down what it was asked to play: clip names in order (music starts
-// included), to be taken by whoever reports them (the headless runner, tests). It mixes like the
-// software mixer, so voices end when their clip would have ended.
+// A mixer that also writes down the effects it was asked to play: clip names in order, to be
+// taken by whoever reports them (the headless runner, tests). The music channel is not part of
+// that record: musicClip() tells what plays there. It mixes like the software mixer, so voices
+// end when their clip would have ended.
 class RecordingMixer : public SoftwareMixer {
 public:
     using SoftwareMixer::SoftwareMixer;
 
-    void PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop = true) override;
     int PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume = 1) override;
     int PlayLooping(std::shared_ptr<const AudioClip> clip, float volume = 1) override;
 

@@ -1,0 +1,5 @@
+#pragma once
+#include "app/WindowMain.h"
+
+// Runs the game without a window (see README, "Headless runner"); returns the exit status.
+int RunHeadless(const Options& options);

@@ -1,0 +1,232 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string>& LanguageNames() {
+    static const std::vector<std::string> names = {
+        "Afrikaans", "Arabic",     "Basque",     "Belarusian", "Bulgarian",  "Catalan",  "Chinese",
+        "ChineseSimplified", "ChineseTraditional", "Czech", "Danish", "Dutch", "English", "Estonian",
+        "Faroese",   "Finnish",    "French",     "German",     "Greek",      "Hebrew",   "Hungarian",
+        "Icelandic", "Indonesian", "Italian",    "Japanese",   "Korean",     "Latvian",  "Lithuanian",
+        "Norwegian", "Polish",     "Portuguese", "Romanian",   "Russian",    "SerboCroatian", "Slovak",
+        "Slovenian", "Spanish",    "Swedish",    "Thai",       "Turkish",    "Ukrainian", "Vietnamese",
+        "Unknown"};
+    return names;
+}
+
+bool ParseWhole(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || (s[0] == '-' && s.size() > 1))) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseUnsigned(const std::string& s, unsigned long long& out) {
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
+    size_t eq = text.find('=');
+    size_t colon = eq == std::string::npos ? std::string::npos : text.find(':', eq + 1);
+    if (eq == std::string::npos || colon == std::string::npos) {
+        why = "expected KEY=TYPE:VALUE";
+        return false;
+    }
+    pref.key = text.substr(0, eq);
+    std::string type = text.substr(eq + 1, colon - eq - 1);
+    std::string value = text.substr(colon + 1);
+    if (pref.key.empty()) {
+        why = "the key is empty";
+        return false;
+    }
+    if (type == "int") {
+        long long v = 0;
+        if (!ParseWhole(value, INT_MIN, INT_MAX, v)) {
+            why = "'" + value + "' is not a 32-bit whole number";
+            return false;
+        }
+        pref.type = Options::Pref::Type::Int;
+        pref.intValue = static_cast<int>(v);
+    } else if (type == "float") {
+        errno = 0;
+        char* end = nullptr;
+        double v = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+        if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 3.4e38) {
+            why = "'" + value + "' is not a finite number";
+            return false;
+        }
+        pref.type = Options::Pref::Type::Float;
+        pref.floatValue = static_cast<float>(v);
+    } else if (type == "string") {
+        pref.type = Options::Pref::Type::String;
+        pref.stringValue = value;
+    } else {
+        why = "the type '" + type + "' is not int, float or string";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsLanguageName(const std::string& name) {
+    for (const std::string& n : LanguageNames())
+        if (n == name) return true;
+    return false;
+}
+
+std::string UsageText() {
+    return "usage: penguin-shaft [--fullscreen | --windowed] [--data-dir DIR]\n"
+           "       penguin-shaft --headless [options]\n"
+           "\n"
+           "  --help                 this text\n"
+           "  --version              the game's version\n"
+           "  --fullscreen           start full screen (window)\n"
+           "  --windowed             start in a window (window; the default)\n"
+           "  --data-dir DIR         where the preference store lives\n"
+           "  --pref KEY=TYPE:VALUE  set a stored preference first; TYPE is int, float or string\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --system-language L    the device language (English, French, German, ...)\n"
+           "  --start-scene N        open scene N first (default 0, the logo scene)\n"
+           "  --headless             run without a window, sound or wall clock\n"
+           "headless only:\n"
+           "  --fps N                fixed frame rate of the simulated clock, 3 to 1000 (default 60)\n"
+           "  --frames N             stop after N frames (default: at `quit`, or 36000)\n"
+           "  --script FILE          input script; - reads standard input\n"
+           "  --autoplay             a built-in bot plays the gameplay scene\n"
+           "  --out FILE             write state lines there instead of standard output\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    o = Options{};
+    bool sawFullscreen = false, sawWindowed = false;
+    std::vector<std::string> headlessOnly;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0)
+            if (size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        auto takeValue = [&](const char* what) {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() {
+            if (!inlineValue) return true;
+            error = arg + " takes no value";
+            return false;
+        };
+        auto bad = [&](const std::string& what) {
+            error = arg + " " + value + ": " + what;
+            return false;
+        };
+        long long n = 0;
+        if (arg == "--help") {
+            if (!noValue()) return false;
+            o.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return false;
+            o.version = true;
+        } else if (arg == "--headless") {
+            if (!noValue()) return false;
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            if (!noValue()) return false;
+            o.fullscreen = true;
+            sawFullscreen = true;
+        } else if (arg == "--windowed") {
+            if (!noValue()) return false;
+            o.fullscreen = false;
+            sawWindowed = true;
+        } else if (arg == "--data-dir") {
+            if (!takeValue("a folder")) return false;
+            if (value.empty()) return bad("the folder name is empty");
+            o.dataDir = value;
+        } else if (arg == "--pref") {
+            if (!takeValue("KEY=TYPE:VALUE")) return false;
+            Options::Pref pref;
+            std::string why;
+            if (!ParsePref(value, pref, why)) return bad(why);
+            o.prefs.push_back(std::move(pref));
+        } else if (arg == "--seed") {
+            if (!takeValue("a number")) return false;
+            unsigned long long seed = 0;
+            if (!ParseUnsigned(value, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
+            o.seed = seed;
+        } else if (arg == "--system-language") {
+            if (!takeValue("a language name")) return false;
+            if (!IsLanguageName(value)) return bad("not a language name (English, French, German, Portuguese, Spanish, Arabic, ...)");
+            o.systemLanguage = value;
+        } else if (arg == "--start-scene") {
+            if (!takeValue("a scene number")) return false;
+            if (!ParseWhole(value, 0, INT_MAX, n)) return bad("the scene number must be a whole number of 0 or more");
+            o.startScene = static_cast<int>(n);
+        } else if (arg == "--fps") {
+            if (!takeValue("a frame rate")) return false;
+            // The engine clamps a frame to 1/3 s, so slower rates could not keep 1/N per frame.
+            if (!ParseWhole(value, 3, 1000, n)) return bad("the frame rate must be a whole number from 3 to 1000");
+            o.fps = static_cast<int>(n);
+            headlessOnly.push_back(arg);
+        } else if (arg == "--frames") {
+            if (!takeValue("a number of frames")) return false;
+            if (!ParseWhole(value, 0, LLONG_MAX, n)) return bad("the number of frames must be a whole number of 0 or more");
+            o.frames = n;
+            headlessOnly.push_back(arg);
+        } else if (arg == "--script") {
+            if (!takeValue("a file (or - for standard input)")) return false;
+            if (value.empty()) return bad("the file name is empty");
+            o.script = value;
+            headlessOnly.push_back(arg);
+        } else if (arg == "--autoplay") {
+            if (!noValue()) return false;
+            o.autoplay = true;
+            headlessOnly.push_back(arg);
+        } else if (arg == "--out") {
+            if (!takeValue("a file")) return false;
+            if (value.empty()) return bad("the file name is empty");
+            o.out = value;
+            headlessOnly.push_back(arg);
+        } else {
+            error = "unknown argument '" + std::string(argv[i]) + "' (--help lists them)";
+            return false;
+        }
+    }
+    if (o.help || o.version) return true;
+    if (sawFullscreen && sawWindowed) {
+        error = "--fullscreen and --windowed cannot both be given";
+        return false;
+    }
+    if (o.headless && (sawFullscreen || sawWindowed)) {
+        error = std::string(sawFullscreen ? "--fullscreen" : "--windowed") + " is for the window, not --headless";
+        return false;
+    }
+    if (!o.headless && !headlessOnly.empty()) {
+        error = headlessOnly.front() + " needs --headless";
+        return false;
+    }
+    return true;
+}

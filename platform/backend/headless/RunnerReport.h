@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/object/Engine.h"
+
+namespace engine {
+
+// What the game itself tells the runner's state line. The defaults are the neutral values a
+// line shows while no game component fills them in.
+struct RunnerGameFacts {
+    struct Player {
+        double x = 0, y = 0, scale = 1;
+        int dir = 1;
+        bool resting = false, onWall = false;
+    };
+    std::string state = "none";
+    std::string power = "None";
+    double speed = 0;
+    int difficulty = 0;
+    double score = 0;
+    double currency = 0;
+    int level = 0;
+    double progress = 0;
+    double progressGoal = 0;
+    std::optional<Player> player;
+    int obstacles = 0;
+    // Pool tag (and "Powerup", "MiniPenguin") -> count, in the order they should print.
+    std::vector<std::pair<std::string, int>> active;
+};
+
+// The headless runner's view of a running game: the game installs a probe that fills in its
+// facts, and may install the autoplay bot; the runner builds the state lines (one JSON object
+// per line, keys in the documented order) from the probe, the engine, the mixer, the device and
+// the preference store.
+class RunnerReport : public EngineService {
+public:
+    using GameProbe = std::function<void(RunnerGameFacts&)>;
+    // Runs before every frame's commands; it queues input like a player would.
+    using AutoplayBot = std::function<void(Engine&)>;
+
+    explicit RunnerReport(Engine& engine);
+
+    void SetGameProbe(GameProbe probe) { probe_ = std::move(probe); }
+    void SetAutoplayBot(AutoplayBot bot) { bot_ = std::move(bot); }
+    const AutoplayBot& autoplayBot() const { return bot_; }
+    // More UI object names to report under "ui" (after the game's own list).
+    void AddReportedUI(const std::string& name);
+
+    // The state line for now (no newline). Takes the sounds, vibrations and opened addresses
+    // recorded since the previous line.
+    std::string StateLine();
+
+    // The UI object names reported, in order; "Skin#" stands for Skin0, Skin1, ... as found.
+    static const std::vector<std::string>& GameUINames();
+
+private:
+    Engine& engine_;
+    GameProbe probe_;
+    AutoplayBot bot_;
+    std::vector<std::string> extraUI_;
+};
+
+}  // namespace engine

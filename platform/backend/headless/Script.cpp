@@ -1,0 +1,125 @@
+#include "platform/backend/headless/Script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty() || (s[0] != '-' && !std::isdigit(static_cast<unsigned char>(s[0])))) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+bool ParseScript(std::istream& in, Script& out, std::string& error, float screenWidth, float screenHeight) {
+    out = Script{};
+    error.clear();
+    std::string text;
+    int lineNo = 0;
+    int lastFrame = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        if (w[0] == "every") {
+            long long n = 0;
+            if (w.size() != 3 || w[2] != "dump") return fail("expected `every N dump`");
+            if (!ParseInt(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not '" + w[1] + "'");
+            out.dumpEvery.push_back(static_cast<int>(n));
+            continue;
+        }
+        if (w[0] != "at") return fail("unknown command '" + w[0] + "' (expected `at F ...` or `every N dump`)");
+        if (w.size() < 3) return fail("expected `at F COMMAND ...`");
+        long long frame = 0;
+        if (!ParseInt(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not '" + w[1] + "'");
+        if (frame < lastFrame)
+            return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
+                        " (frames of `at` lines must not decrease)");
+        ScriptCommand c;
+        c.frame = static_cast<int>(frame);
+        c.line = lineNo;
+        const std::string& cmd = w[2];
+        const size_t args = w.size() - 3;
+        auto arity = [&](size_t n, const std::string& usage) {
+            if (args == n) return true;
+            fail("`" + cmd + "` takes " + usage);
+            return false;
+        };
+        if (cmd == "tap") {
+            c.kind = ScriptCommand::Kind::Tap;
+            if (args == 2) {
+                if (!ParseFloat(w[3], c.x) || !ParseFloat(w[4], c.y)) return fail("tap X Y must be numbers");
+                if (c.x < 0 || c.x > screenWidth || c.y < 0 || c.y > screenHeight)
+                    return fail("tap point " + w[3] + " " + w[4] + " is off the " + std::to_string(static_cast<int>(screenWidth)) +
+                                "x" + std::to_string(static_cast<int>(screenHeight)) + " screen");
+                c.hasPoint = true;
+            } else if (args != 0) {
+                return fail("`tap` takes no point or X Y");
+            }
+        } else if (cmd == "click" || cmd == "toggle") {
+            c.kind = cmd == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::Toggle;
+            if (!arity(1, "one UI object name")) return false;
+            c.name = w[3];
+        } else if (cmd == "slide") {
+            c.kind = ScriptCommand::Kind::Slide;
+            if (!arity(2, "a UI object name and a value 0..1")) return false;
+            c.name = w[3];
+            if (!ParseFloat(w[4], c.value) || c.value < 0 || c.value > 1)
+                return fail("the slider value must be a number from 0 to 1, not '" + w[4] + "'");
+        } else if (cmd == "back") {
+            c.kind = ScriptCommand::Kind::Back;
+            if (!arity(0, "no arguments")) return false;
+        } else if (cmd == "background") {
+            c.kind = ScriptCommand::Kind::Background;
+            if (!arity(1, "on or off")) return false;
+            if (w[3] != "on" && w[3] != "off") return fail("`background` takes on or off, not '" + w[3] + "'");
+            c.on = w[3] == "on";
+        } else if (cmd == "dump") {
+            c.kind = ScriptCommand::Kind::Dump;
+            if (!arity(0, "no arguments")) return false;
+        } else if (cmd == "quit") {
+            c.kind = ScriptCommand::Kind::Quit;
+            if (!arity(0, "no arguments")) return false;
+        } else {
+            return fail("unknown command '" + cmd + "' (tap, click, slide, toggle, back, background, dump, quit)");
+        }
+        if (!error.empty()) return false;
+        lastFrame = c.frame;
+        out.commands.push_back(std::move(c));
+    }
+    if (in.bad()) {
+        error = "the script cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
