@@ -9,10 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/skeleton/SkeletonAssets.h"
 
 namespace engine {
 
 namespace {
+
+// Anything that uses skeletons links this file, which brings the catalogue's skeleton types along.
+[[maybe_unused]] const bool kAssetTypesLinked = RegisterSkeletonAssetTypes();
 
 using Json = nlohmann::ordered_json;
 
@@ -90,7 +94,8 @@ AttachmentData ParseAttachment(const Json& v, const std::string& where) {
     a.position = {Number(v, "x", 0, where), Number(v, "y", 0, where)};
     a.rotation = Number(v, "rotation", 0, where);
     a.size = {Number(v, "width", 0, where), Number(v, "height", 0, where)};
-    if (a.size.x <= 0 || a.size.y <= 0) Fail(where, "needs a positive width and height");
+    // A negative width or height mirrors the picture.
+    if (a.size.x == 0 || a.size.y == 0) Fail(where, "needs a width and a height");
     return a;
 }
 
@@ -240,10 +245,6 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
                 part.present = true;
                 part.placement = Affine2::TRS(a->position, a->rotation, a->size);
                 part.imagePath = WithPalette(a->image, src.palette);
-                if (loader) {
-                    part.texture = loader(part.imagePath);
-                    part.imageMissing = !part.texture;
-                }
             }
             skin.setupAttachment.assign(data->slots_.size(), -1);
             for (size_t s = 0; s < data->slots_.size(); ++s) {
@@ -333,7 +334,21 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         error = "skeleton " + sourceName + ": " + e.what();
         return nullptr;
     }
+    data->loader_ = loader;
     return data;
+}
+
+void SkeletonData::LoadSkinImages(int skin) const {
+    if (skin < 0 || static_cast<size_t>(skin) >= skins_.size()) return;
+    const SkinData& s = skins_[static_cast<size_t>(skin)];
+    if (s.imagesLoaded) return;
+    s.imagesLoaded = true;
+    if (!loader_) return;
+    for (const SkinData::Part& part : s.parts) {
+        if (!part.present) continue;
+        part.texture = loader_(part.imagePath);
+        part.imageMissing = !part.texture;
+    }
 }
 
 int SkeletonData::FindBone(const std::string& n) const {

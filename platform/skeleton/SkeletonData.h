@@ -44,12 +44,15 @@ struct SkinData {
         bool present = false;
         Affine2 placement;  // unit quad centred on the origin -> bone space
         std::string imagePath;
-        std::shared_ptr<Texture> texture;  // null without a loader: drawn as a plain quad
-        bool imageMissing = false;         // the loader found no picture: the part draws nothing
+        // Pictures are read when a pose first wears the skin. Without a loader there is no
+        // texture and the part draws as a plain quad; a picture the loader cannot find draws nothing.
+        mutable std::shared_ptr<Texture> texture;
+        mutable bool imageMissing = false;
     };
     std::string name;
     std::vector<Part> parts;               // by attachment index
     std::vector<int> setupAttachment;      // by slot: attachment index or -1
+    mutable bool imagesLoaded = false;
 };
 
 // Finds a part's picture by its path (the attachment's image, with the skin's palette put in). May return null for a missing
@@ -61,7 +64,7 @@ using SkeletonImageLoader = std::function<std::shared_ptr<Texture>(const std::st
 class SkeletonData {
 public:
     // Parses the JSON text. On failure returns null and sets error to a message naming the
-    // source and what is wrong. Without a loader, parts have no texture and draw as plain quads.
+    // source and what is wrong. The loader is kept to read each skin's pictures when first worn.
     static std::shared_ptr<SkeletonData> Parse(const std::string& text, const std::string& sourceName,
                                                const SkeletonImageLoader& loader, std::string& error);
     // Reads and parses a file.
@@ -85,6 +88,8 @@ public:
     const Animation* FindAnimation(const std::string& name) const;
     // As FindAnimation; a name it does not have is reported on the log the first time only.
     const Animation* FindAnimationOrReport(const std::string& name) const;
+    // Reads the skin's pictures through the loader, once.
+    void LoadSkinImages(int skin) const;
 
 private:
     std::string name_;
@@ -95,6 +100,7 @@ private:
     std::vector<SkinData> skins_;
     std::vector<std::unique_ptr<Animation>> animations_;
     std::map<std::string, int, std::less<>> animationIndex_;
+    SkeletonImageLoader loader_;
     mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 

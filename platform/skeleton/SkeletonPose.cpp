@@ -18,6 +18,7 @@ void SkeletonPose::SetData(std::shared_ptr<const SkeletonData> data) {
     }
     skin_ = data_->FindSkin(keep);
     if (skin_ < 0 && !data_->skins().empty()) skin_ = 0;
+    data_->LoadSkinImages(skin_);
     bones_.resize(data_->bones().size());
     world_.resize(data_->bones().size());
     slotAttachment_.resize(data_->slots().size());
@@ -33,6 +34,7 @@ bool SkeletonPose::SetSkin(const std::string& name) {
         return false;
     }
     skin_ = s;
+    data_->LoadSkinImages(s);
     return true;
 }
 

@@ -29,12 +29,16 @@ TEST(SkeletonData, BonesChainAndSkinsResolveTheirImages) {
     // hand sits 5 along the arm, which is rotated a quarter turn about (10, 0)
     ExpectNear(pose.boneMatrix(2).Apply({0, 0}), {10, 5});
 
-    // Only pictures that name the palette differ between skins.
-    EXPECT_EQ(asked, (std::vector<std::string>{"body_blue", "arm_blue", "eyes_open", "eyes_closed", "body_red",
-                                               "claw", "eyes_open", "eyes_closed"}));
+    // A skin's pictures are read when it is first worn; only those naming the palette differ.
+    EXPECT_EQ(asked, (std::vector<std::string>{"body_blue", "arm_blue", "eyes_open", "eyes_closed"}));
     EXPECT_EQ(pose.skinName(), "blue");
     EXPECT_EQ(pose.SlotPart(1)->imagePath, "arm_blue");
     EXPECT_EQ(pose.SlotPart(2)->imagePath, "eyes_open");
+    pose.SetSkin("red");
+    pose.SetSkin("blue");
+    pose.SetSkin("red");
+    EXPECT_EQ(asked.size(), 8u);
+    EXPECT_EQ(asked[5], "claw");
 }
 
 TEST(SkeletonData, SkinSwapChangesImagesAndSetupSlots) {
@@ -80,7 +84,7 @@ TEST(SkeletonData, BadFilesAreRefusedWithAMessageNamingTheFault) {
         {R"({"name":"x","bones":[{"name":"a"}],"animations":{"go":{"bones":{"a":{"rotate":[{"curve":"bouncy"}]}}}}})",
          "curve \"bouncy\""},
         {R"({"name":"x","bones":[{"name":"a"}],"attachments":{"p":{"image":"p","width":0,"height":1}}})",
-         "attachment \"p\": needs a positive width and height"},
+         "attachment \"p\": needs a width and a height"},
     };
     for (const Case& c : cases) {
         std::string error;

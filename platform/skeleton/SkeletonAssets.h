@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/object/Engine.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+// The catalogue's asset types for skeletons:
+//
+//   { "address": "skeletons/penguin", "type": "skeleton", "path": "skeletons/penguin.json" }
+//   { "address": "penguin/3/idle", "type": "animation", "path": "skeletons/penguin.json",
+//     "skeleton": "skeletons/penguin", "animation": "idle", "skin": "3", "labels": ["3"] }
+//
+// "skeleton" gives SkeletonData; "animation" gives an AnimationAsset of the skeleton entry it
+// names (so every animation of a file shares one copy of it), wearing "skin" if given.
+// Registered with the catalogue whenever skeletons are linked in; calling this again is harmless.
+bool RegisterSkeletonAssetTypes();
+
+// Pictures of skeleton parts, decoded once per engine however many skeleton files use them.
+class SkeletonImages : public EngineService {
+public:
+    explicit SkeletonImages(Engine&) : cache_(std::make_shared<Cache>()) {}
+    struct Cache {
+        std::map<std::string, std::shared_ptr<Texture>> byFile;
+    };
+    // Reads relative paths through the search path; a missing or damaged picture is one log
+    // line naming the skeleton and the picture, and null.
+    static std::shared_ptr<Texture> Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
+                                         const std::string& skeletonName);
+    const std::shared_ptr<Cache>& cache() const { return cache_; }
+
+private:
+    std::shared_ptr<Cache> cache_;
+};
+
+}  // namespace engine
