@@ -1,7 +1,5 @@
 #pragma once
 #include "platform/object/Component.h"
-#include "platform/object/Ref.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace engine {
@@ -11,7 +9,6 @@ namespace engine {
 class Selectable : public Component, public PointerClickHandler {
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/object/Ref.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 
