@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/object/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace engine {
 
@@ -60,11 +61,6 @@ struct Physics::Impl {
         b2AABB aabb;
         bool solid = false;    // has an area; a flat shape touches nothing
         bool aligned = false;  // its sides run along the axes, so its box is exact
-        // What the last sync saw, so an unmoved root object costs a comparison.
-        bool cachedRoot = false;
-        Vec2 cachedPosition, cachedScale;
-        float cachedRotation = 0;
-        Vec2 cachedLocal[4];
     };
     struct Entering {
         int a, b;
@@ -76,8 +72,26 @@ struct Physics::Impl {
         Vec2 normal;
     };
 
+    // What the last sync saw of each slot's object, kept apart from the shapes so the check
+    // that an unmoved root object needs no work stays small and quick.
+    struct Watch {
+        SceneObject* object = nullptr;
+        const BoxCollider* box = nullptr;  // read directly; other shapes always recompute
+        bool root = false;
+        int layer = 0;
+        Vec2 position, scale, size, offset;
+        float rotation = 0;
+        bool Unchanged() const {
+            const Transform& t = object->transform();
+            return box && root && t.parent() == nullptr && t.localPosition() == position &&
+                   t.localRotation() == rotation && t.localScale() == scale && box->size == size &&
+                   box->offset == offset && object->layer() == layer;
+        }
+    };
+
     b2DynamicTree tree;
     std::vector<Proxy> proxies;
+    std::vector<Watch> watches;  // by slot, as proxies
     std::vector<int> freeSlots;
     int live = 0;
     uint64_t nextSequence = 0;
@@ -92,6 +106,7 @@ struct Physics::Impl {
 
 void Physics::Impl::Sync(Proxy& p) {
     Collider& c = *p.collider;
+    Watch& watch = watches[static_cast<size_t>(&p - proxies.data())];
     p.layer = c.gameObject()->layer();
     if (!ValidLayer(p.layer) && !p.layerReported) {
         p.layerReported = true;
@@ -101,15 +116,15 @@ void Physics::Impl::Sync(Proxy& p) {
     const Transform& t = c.gameObject()->transform();
     Vec2 local[4];
     c.LocalCorners(local);
-    bool root = t.parent() == nullptr;
-    if (root && p.cachedRoot && p.cachedPosition == t.localPosition() && p.cachedRotation == t.localRotation() &&
-        p.cachedScale == t.localScale() && std::equal(local, local + 4, p.cachedLocal))
-        return;
-    p.cachedRoot = root;
-    p.cachedPosition = t.localPosition();
-    p.cachedRotation = t.localRotation();
-    p.cachedScale = t.localScale();
-    std::copy(local, local + 4, p.cachedLocal);
+    watch.root = t.parent() == nullptr;
+    watch.layer = p.layer;
+    watch.position = t.localPosition();
+    watch.rotation = t.localRotation();
+    watch.scale = t.localScale();
+    if (watch.box) {
+        watch.size = watch.box->size;
+        watch.offset = watch.box->offset;
+    }
 
     Affine2 m = t.WorldMatrix();
     Vec2 w[4];
@@ -216,11 +231,15 @@ void Physics::Add(Collider& collider) {
     } else {
         slot = static_cast<int>(im.proxies.size());
         im.proxies.emplace_back();
+        im.watches.emplace_back();
     }
     Impl::Proxy& p = im.proxies[static_cast<size_t>(slot)];
-    uint32_t generation = p.generation + 1;
-    p = Impl::Proxy{};
-    p.generation = generation;
+    ++p.generation;
+    p.treeId = -1;
+    p.layerReported = false;
+    im.watches[static_cast<size_t>(slot)] = Impl::Watch{};
+    im.watches[static_cast<size_t>(slot)].object = collider.gameObject();
+    im.watches[static_cast<size_t>(slot)].box = dynamic_cast<const BoxCollider*>(&collider);
     p.sequence = ++im.nextSequence;
     p.collider = &collider;
     collider.slot_ = slot;
@@ -248,8 +267,8 @@ void Physics::Remove(Collider& collider) {
 
 void Physics::SyncTransforms() {
     Impl& im = *impl_;
-    for (auto& p : im.proxies)
-        if (p.collider) im.Sync(p);
+    for (size_t i = 0; i < im.proxies.size(); ++i)
+        if (im.proxies[i].collider && !im.watches[i].Unchanged()) im.Sync(im.proxies[i]);
 }
 
 void Physics::Step() {
