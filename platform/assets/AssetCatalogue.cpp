@@ -60,6 +60,7 @@ bool AssetCatalogue::AddManifest(const std::string& jsonText, const std::string&
     }
     bool allGood = true;
     size_t index = 0;
+    std::vector<std::pair<std::string, int>> unknown;  // type -> entries
     for (const nlohmann::json& item : doc["assets"]) {
         std::string where = "asset manifest " + origin + ", entry " + std::to_string(index++);
         auto bad = [&](const std::string& what) {
@@ -102,8 +103,13 @@ bool AssetCatalogue::AddManifest(const std::string& jsonText, const std::string&
                 continue;
             }
         }
-        if (!AssetTypes::Find(e.type))
-            Log::Warning(where + ": unknown type \"" + e.type + "\"; nothing will load it until the type is registered");
+        if (!AssetTypes::Find(e.type)) {
+            auto it = std::find_if(unknown.begin(), unknown.end(), [&](const auto& u) { return u.first == e.type; });
+            if (it == unknown.end())
+                unknown.emplace_back(e.type, 1);
+            else
+                ++it->second;
+        }
         if (byAddress_.count(e.address)) {
             bad("the address is already taken by " + entries_[byAddress_[e.address]].manifest);
             continue;
@@ -112,6 +118,9 @@ bool AssetCatalogue::AddManifest(const std::string& jsonText, const std::string&
         byAddress_[e.address] = entries_.size();
         entries_.push_back(std::move(e));
     }
+    for (const auto& [type, count] : unknown)
+        Log::Warning("asset manifest " + origin + ": " + std::to_string(count) + " entr" + (count == 1 ? "y" : "ies") +
+                     " of type \"" + type + "\", which no linked code registers; they cannot load");
     return allGood;
 }
 
