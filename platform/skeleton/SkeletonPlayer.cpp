@@ -5,12 +5,6 @@
 
 namespace engine {
 
-namespace {
-constexpr Vec2 kUnitCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-// v runs down the stored image.
-constexpr Vec2 kUnitUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-}  // namespace
-
 void SkeletonPlayer::SetData(std::shared_ptr<const SkeletonData> data, const std::string& skin) {
     tracks_.SetData(data);
     pose_.SetData(std::move(data));
@@ -40,41 +34,27 @@ void SkeletonPlayer::UpdatePose() {
 }
 
 void SkeletonPlayer::AppendQuads(DrawList& list, const Affine2& toTarget, const DrawItem& base) const {
-    const SkeletonData* data = pose_.data().get();
-    if (!data) return;
-    const auto& slots = data->slots();
-    for (size_t s = 0; s < slots.size(); ++s) {
-        const SkinData::Part* part = pose_.SlotPart(static_cast<int>(s));
-        if (!part || part->imageMissing) continue;
-        Affine2 m = toTarget * pose_.boneMatrix(slots[s].bone) * part->placement;
+    ForEachQuad(toTarget, [&](const Vec2* corners, const Vec2* uv, const Texture* texture, const Color& sc) {
         DrawItem item = base;
-        item.texture = part->texture.get();
+        item.texture = texture;
         for (int c = 0; c < 4; ++c) {
-            item.corners[c] = m.Apply(kUnitCorners[c]);
-            item.uv[c] = kUnitUv[c];
+            item.corners[c] = corners[c];
+            item.uv[c] = uv[c];
         }
-        const Color& sc = slots[s].color;
         item.color = {base.color.r * sc.r, base.color.g * sc.g, base.color.b * sc.b, base.color.a * sc.a};
         list.Add(item);
-    }
+    });
 }
 
 Rect SkeletonPlayer::Bounds(const Affine2& toTarget) const {
-    const SkeletonData* data = pose_.data().get();
-    if (!data) return {};
     float inf = std::numeric_limits<float>::infinity();
     Vec2 lo{inf, inf}, hi{-inf, -inf};
-    const auto& slots = data->slots();
-    for (size_t s = 0; s < slots.size(); ++s) {
-        const SkinData::Part* part = pose_.SlotPart(static_cast<int>(s));
-        if (!part) continue;
-        Affine2 m = toTarget * pose_.boneMatrix(slots[s].bone) * part->placement;
-        for (Vec2 c : kUnitCorners) {
-            Vec2 p = m.Apply(c);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    ForEachQuad(toTarget, [&](const Vec2* corners, const Vec2*, const Texture*, const Color&) {
+        for (int c = 0; c < 4; ++c) {
+            lo = {std::min(lo.x, corners[c].x), std::min(lo.y, corners[c].y)};
+            hi = {std::max(hi.x, corners[c].x), std::max(hi.y, corners[c].y)};
         }
-    }
+    });
     if (lo.x > hi.x) return {};
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }

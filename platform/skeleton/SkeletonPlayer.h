@@ -36,11 +36,30 @@ public:
     // Rebuilds the pose from the setup pose and the tracks.
     void UpdatePose();
 
-    // Appends one quad per visible slot, back to front. toTarget maps skeleton units into the
-    // list's space; base supplies space, colour, sorting layer and order.
+    // Calls fn(corners[4], uv[4], texture, slotColour) for each visible slot, back to front.
+    // toTarget maps skeleton units into the caller's space.
+    template <class Fn>
+    void ForEachQuad(const Affine2& toTarget, Fn&& fn) const {
+        const SkeletonData* data = pose_.data().get();
+        if (!data) return;
+        const auto& slots = data->slots();
+        for (size_t s = 0; s < slots.size(); ++s) {
+            const SkinData::Part* part = pose_.SlotPart(static_cast<int>(s));
+            if (!part || part->imageMissing) continue;
+            Affine2 m = toTarget * pose_.boneMatrix(slots[s].bone) * part->placement;
+            Vec2 corners[4];
+            for (int c = 0; c < 4; ++c) corners[c] = m.Apply(kUnitCorners[c]);
+            fn(corners, kUnitUv, part->texture.get(), slots[s].color);
+        }
+    }
+    // Appends one quad per visible slot; base supplies space, colour, sorting layer and order.
     void AppendQuads(DrawList& list, const Affine2& toTarget, const DrawItem& base) const;
     // Bounds of the visible quads in the target space (empty rectangle at the origin if none).
     Rect Bounds(const Affine2& toTarget) const;
+
+    static constexpr Vec2 kUnitCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    // v runs down the stored image.
+    static constexpr Vec2 kUnitUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
 private:
     const Animation* Prepare(const AnimationAsset* asset);
