@@ -43,8 +43,15 @@ void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) 
 }
 
 void Engine::RunPhase(FramePhase phase) {
-    // By index: a service may create another while it runs.
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnPhase(phase);
+    // A service may create another while it runs; one placed before the current service waits
+    // for the next frame, and none runs twice.
+    for (size_t i = 0; i < services_.size(); ++i) {
+        EngineService* current = services_[i].service.get();
+        size_t before = services_.size();
+        current->OnPhase(phase);
+        if (services_.size() != before)
+            while (services_[i].service.get() != current) ++i;
+    }
 }
 
 // --- scenes -------------------------------------------------------------------------------

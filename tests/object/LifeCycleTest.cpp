@@ -124,3 +124,37 @@ TEST_F(LifeCycle, ClockScalesAndClampsTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateService : EngineService {
+    explicit LateService(Engine&) {}
+    int Order() const override { return -5; }
+    void OnPhase(FramePhase p) override { runs += p == FramePhase::Input; }
+    int runs = 0;
+};
+
+struct SpawningService : EngineService {
+    explicit SpawningService(Engine& e) : engine(e) {}
+    int Order() const override { return 5; }
+    void OnPhase(FramePhase p) override {
+        if (p != FramePhase::Input) return;
+        ++runs;
+        engine.Service<LateService>();  // sorts before this one
+    }
+    Engine& engine;
+    int runs = 0;
+};
+
+TEST(EngineServices, ServiceCreatedDuringAPhaseDoesNotRerunTheCurrentOne) {
+    Engine engine;
+    auto& spawner = engine.Service<SpawningService>();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(spawner.runs, 1);
+    EXPECT_EQ(engine.Service<LateService>().runs, 0);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(spawner.runs, 2);
+    EXPECT_EQ(engine.Service<LateService>().runs, 1);
+}
+
+}  // namespace
