@@ -56,6 +56,7 @@ struct Physics::Impl {
         int treeId = -1;
         int layer = 0;
         bool layerReported = false;
+        bool placementReported = false;
         // The shape in world space as of the last sync.
         b2PolygonShape polygon;
         b2AABB aabb;
@@ -136,6 +137,17 @@ void Physics::Impl::Sync(Proxy& p) {
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
+        // Keep the tree sound; the shape sits out until its placement is a number again.
+        if (!p.placementReported)
+            Log::Error("Physics: the collider on '" + c.name() + "' has a placement that is not a finite number; "
+                       "it touches nothing until it has one");
+        p.placementReported = true;
+        p.solid = false;
+        x0 = y0 = x1 = y1 = 0;
+    } else {
+        p.placementReported = false;
+    }
     b2AABB box;
     box.lowerBound = {x0, y0};
     box.upperBound = {x1, y1};
@@ -143,7 +155,7 @@ void Physics::Impl::Sync(Proxy& p) {
     Vec2 e1 = w[1] - w[0], e2 = w[3] - w[0];
     float area = e1.x * e2.y - e1.y * e2.x;
     float boxArea = (x1 - x0) * (y1 - y0);
-    p.solid = std::fabs(area) > 1e-12f && std::isfinite(area);
+    p.solid = !p.placementReported && std::fabs(area) > 1e-12f;
     p.aligned = p.solid && std::fabs(boxArea - std::fabs(area)) <= 1e-5f * boxArea;
     if (p.solid) {
         // Box2D wants the corners counter-clockwise; a mirrored object turns them round.
@@ -237,6 +249,7 @@ void Physics::Add(Collider& collider) {
     ++p.generation;
     p.treeId = -1;
     p.layerReported = false;
+    p.placementReported = false;
     im.watches[static_cast<size_t>(slot)] = Impl::Watch{};
     im.watches[static_cast<size_t>(slot)].object = collider.gameObject();
     im.watches[static_cast<size_t>(slot)].box = dynamic_cast<const BoxCollider*>(&collider);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -240,13 +242,20 @@ TEST_F(Contacts, CallbacksMaySwitchOffAddOrRemoveColliders) {
     EXPECT_EQ(engine.Service<Physics>().contactCount(), 0);
 }
 
-TEST_F(Contacts, ColliderOnAnUnknownLayerIsReported) {
+TEST_F(Contacts, BadLayerOrPlacementIsReportedAndTouchesNothing) {
     LogCapture capture;
     Box("odd", {0, 0}, {1, 1}, 40);
+    SceneObject* lost = Box("lost", {0, 0});
+    lost->transform().SetPosition({std::nanf(""), 0});
     Box("b", {0, 0});
+    Frame();
     Frame();
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(capture.Count("layer 40"), 1);
+    EXPECT_EQ(capture.Count("not a finite number"), 1);
+    lost->transform().SetPosition({0.5f, 0});
+    Frame();
+    EXPECT_EQ(Take(), (Log{"lost:collision:b", "b:collision:lost"}));
 }
 
 }  // namespace
