@@ -1,12 +1,14 @@
 #include "content/Scenes.h"
 
 #include "content/demo/RunnerDemo.h"
+#include "content/demo/SkeletonDemo.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes(engine::SceneManager& scenes) {
     RegisterRunnerDemo(scenes);
+    RegisterSkeletonDemo(scenes);
 }
 
 }  // namespace content
