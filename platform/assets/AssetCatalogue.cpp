@@ -10,7 +10,7 @@
 
 namespace engine {
 
-AssetCatalogue::AssetCatalogue(Engine& engine) : engine_(engine), paths_(AssetPaths::Default()) {}
+AssetCatalogue::AssetCatalogue(Engine&) : paths_(AssetPaths::Default()) {}
 
 void AssetCatalogue::SetPaths(AssetPaths paths) {
     paths_ = std::move(paths);
@@ -43,12 +43,16 @@ void AssetCatalogue::EnsureManifests() {
             continue;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        AddManifest(text, file);
+        ReadManifest(text, file);
     }
 }
 
 bool AssetCatalogue::AddManifest(const std::string& jsonText, const std::string& origin) {
-    manifestsRead_ = true;
+    EnsureManifests();
+    return ReadManifest(jsonText, origin);
+}
+
+bool AssetCatalogue::ReadManifest(const std::string& jsonText, const std::string& origin) {
     nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) {
         Log::Error("asset manifest " + origin + ": not valid JSON; its assets are left out");

@@ -23,7 +23,7 @@ enum class MergeMode { Union, Intersection };
 //   op->OnCompleted([op] { use(op->result()); });
 class AssetCatalogue : public EngineService {
 public:
-    explicit AssetCatalogue(Engine& engine);
+    explicit AssetCatalogue(Engine&);
 
     // The search path; the default one unless set. Setting it drops the manifests and the
     // loaded assets (they are read again on next use).
@@ -51,7 +51,8 @@ public:
     }
 
     // --- loading later ----------------------------------------------------------------
-    // Completes at the end of a later frame (never the frame it was asked in), on the main loop.
+    // Completes at the end of a later frame (never the frame it was asked in: the files are read
+    // at the first end of frame, delivered at the next), on the main loop.
     template <class T>
     class LoadOperation : public AsyncOperation {
     public:
@@ -61,20 +62,23 @@ public:
     private:
         friend class AssetCatalogue;
         void Step() override {
-            if (!catalogue_ || engine_->clock().frameCount() <= startFrame_) return;
-            std::vector<std::shared_ptr<void>> out;
-            if (byAddress_)
-                catalogue_->LoadAddress(address_, AssetTypeId<T>(), out);
-            else
-                catalogue_->LoadLabels(labels_, mode_, AssetTypeId<T>(), out);
-            result_ = Cast<T>(out);
+            if (!catalogue_) return;
+            if (++steps_ == 1) {
+                std::vector<std::shared_ptr<void>> out;
+                if (byAddress_)
+                    catalogue_->LoadAddress(address_, AssetTypeId<T>(), out);
+                else
+                    catalogue_->LoadLabels(labels_, mode_, AssetTypeId<T>(), out);
+                result_ = Cast<T>(out);
+                SetProgress(0.5f);
+                return;
+            }
             if (each_)
                 for (const auto& asset : result_) each_(asset);
             Complete();
         }
         AssetCatalogue* catalogue_ = nullptr;
-        Engine* engine_ = nullptr;
-        int startFrame_ = 0;
+        int steps_ = 0;
         bool byAddress_ = false;
         std::string address_;
         std::vector<std::string> labels_;
@@ -126,19 +130,17 @@ private:
     std::shared_ptr<LoadOperation<T>> NewOperation(std::function<void(const std::shared_ptr<T>&)> each) {
         auto op = std::make_shared<LoadOperation<T>>();
         op->catalogue_ = this;
-        op->engine_ = &engine_;
-        op->startFrame_ = engine_.clock().frameCount();
         op->each_ = std::move(each);
         return op;
     }
     void EnsureManifests();
+    bool ReadManifest(const std::string& jsonText, const std::string& origin);
     bool LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out);
 
     struct Cached {
         bool failed = false;
         std::vector<std::shared_ptr<void>> assets;
     };
-    Engine& engine_;
     AssetPaths paths_;
     bool manifestsRead_ = false;
     std::vector<AssetEntry> entries_;
