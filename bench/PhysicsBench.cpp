@@ -91,9 +91,11 @@ void BM_PhysicsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrame);
 
+// Argument 1: queries check every collider's placement first (the default); 0: they do not.
 void BM_RayCast(benchmark::State& state) {
     Shaft shaft;
     Physics& physics = shaft.engine->Service<Physics>();
+    physics.autoSyncTransforms = state.range(0) != 0;
     std::array<RaycastHit, 4> buffer{};
     float y = -10;
     long hits = 0;
@@ -103,7 +105,7 @@ void BM_RayCast(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_RayCast);
+BENCHMARK(BM_RayCast)->Arg(1)->Arg(0);
 
 }  // namespace
 

@@ -392,7 +392,7 @@ int Physics::RayCast(Vec2 origin, Vec2 direction, float length, uint32_t layerMa
     }
     if (!(length > 0) || hits.empty()) return 0;
     if (length > MaxRayLength) length = MaxRayLength;
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     Impl& im = *impl_;
     im.rayHits.clear();
 
@@ -447,7 +447,7 @@ int Physics::RayCast(Vec2 origin, Vec2 direction, float length, uint32_t layerMa
 
 int Physics::OverlapPoint(Vec2 point, uint32_t layerMask, std::span<Collider*> results) {
     if (results.empty()) return 0;
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     Impl& im = *impl_;
     im.rayHits.clear();
     struct Probe {

@@ -50,9 +50,11 @@ public:
     // Colliders whose shape contains the point, on layers in layerMask; returns the count written.
     int OverlapPoint(Vec2 point, uint32_t layerMask, std::span<Collider*> results);
 
-    // Brings every collider up to its object's placement. Queries and the contact step do it
-    // themselves; placements are read fresh each time.
+    // Brings every collider up to its object's placement. The contact step always does it;
+    // queries do it first while autoSyncTransforms is on. Off, queries see colliders where the
+    // last sync left them, which saves a check of every collider per query.
     void SyncTransforms();
+    bool autoSyncTransforms = true;
     // The contact step: syncs, finds the overlapping pairs and raises the new ones. The frame's
     // collisions step calls it (never while time stands still).
     void Step();

@@ -81,6 +81,14 @@ TEST_F(RayCasts, SeeCollidersWhereTheyAreNow) {
 
     box->SetEnabled(false);
     EXPECT_EQ(physics.RayCast({3, 0}, {0, 1}, 10, Physics::AllLayers, hits), 0);
+
+    // Without the automatic sync a query sees the last synced placement.
+    box->SetEnabled(true);
+    physics.autoSyncTransforms = false;
+    box->transform()->SetPosition({30, 0});
+    EXPECT_EQ(physics.RayCast({3, 0}, {0, 1}, 10, Physics::AllLayers, hits), 1);
+    physics.SyncTransforms();
+    EXPECT_EQ(physics.RayCast({3, 0}, {0, 1}, 10, Physics::AllLayers, hits), 0);
 }
 
 TEST_F(RayCasts, StartingInsideHitsAtOnce) {
