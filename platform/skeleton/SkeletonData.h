@@ -60,7 +60,25 @@ struct SkinData {
 using SkeletonImageLoader = std::function<std::shared_ptr<Texture>(const std::string& imagePath)>;
 
 // A skeleton file: bones, slots, attachments, skins and animations. Immutable once loaded and
-// shared by every skeleton that shows it.
+// shared by every skeleton that shows it. The file (content/skeletons/*.json):
+//
+//   { "name": "penguin", "pixelsPerUnit": 256,
+//     "bones": [ {"name": "root"}, {"name": "head", "parent": "root", "x": 0, "y": 150,
+//                "rotation": 0, "scaleX": 1, "scaleY": 1} ],
+//     "slots": [ {"name": "head", "bone": "head", "attachment": "head", "color": "#ffffffff"} ],
+//     "attachments": { "head": {"image": "art/penguin/head_{palette}.png", "x": 0, "y": 44,
+//                      "rotation": 0, "width": 140, "height": 124} },
+//     "skins": [ {"name": "3", "palette": "3", "attachments": {...}, "slots": {"hat": "crown"}} ],
+//     "animations": { "idle": { "duration": 4,
+//         "bones": { "head": { "rotate": [{"time": 0, "value": 0, "curve": "smooth"}, ...],
+//                              "translate": [{"time": 0, "x": 0, "y": 0}], "scale": [...] } },
+//         "slots": { "eyeL": [{"time": 3.2, "attachment": "eye_closed"}] } } } }
+//
+// Units are skeleton units (pixelsPerUnit of them make a world unit), y up, degrees
+// counter-clockwise. Slots draw back to front in list order. A skin's own attachments replace
+// the shared ones of the same name, and its "slots" change what a slot shows at setup (null:
+// nothing). Curves run from a key to the next: linear (the default), stepped or smooth. An
+// animation lasts its "duration", or up to its last key.
 class SkeletonData {
 public:
     // Parses the JSON text. On failure returns null and sets error to a message naming the
