@@ -38,6 +38,7 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
     std::string text;
     int lineNo = 0;
     int lastFrame = 0;
+    int pressLine = 0;  // the line of the press (tap or click) in lastFrame, if any
     while (std::getline(in, text)) {
         ++lineNo;
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
@@ -112,6 +113,14 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
             return fail("unknown command '" + cmd + "' (tap, click, slide, toggle, back, background, dump, quit)");
         }
         if (!error.empty()) return false;
+        if (c.frame != lastFrame) pressLine = 0;
+        // A frame has one primary-pointer press, as a touch screen does.
+        if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Click) {
+            if (pressLine)
+                return fail("frame " + std::to_string(c.frame) + " already has a press (tap or click) on line " +
+                            std::to_string(pressLine) + "; one press per frame");
+            pressLine = lineNo;
+        }
         lastFrame = c.frame;
         out.commands.push_back(std::move(c));
     }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/backend/headless/Script.h"
+
+namespace {
+
+using engine::ScriptCommand;
+
+bool Parse(const std::string& text, engine::Script& script, std::string& error) {
+    std::istringstream in(text);
+    return engine::ParseScript(in, script, error);
+}
+
+TEST(ScriptTest, ReadsEveryCommandInFileOrder) {
+    engine::Script s;
+    std::string error;
+    ASSERT_TRUE(Parse("# a comment\n"
+                      "\n"
+                      "at 1 tap            # centre\n"
+                      "at 2 tap 10 1900.5\n"
+                      "at 3 click PlayButton\n"
+                      "at 3 slide musicSlider 0.25\n"
+                      "at 3 toggle vibrateToggle\n"
+                      "at 3 back\n"
+                      "at 4 background on\n"
+                      "at 5 background off\n"
+                      "every 30 dump\n"
+                      "at 5 dump\n"
+                      "at 9 quit\n",
+                      s, error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 10u);
+    EXPECT_EQ(s.dumpEvery, std::vector<int>{30});
+    const ScriptCommand& tap = s.commands[1];
+    EXPECT_EQ(tap.kind, ScriptCommand::Kind::Tap);
+    EXPECT_TRUE(tap.hasPoint);
+    EXPECT_FLOAT_EQ(tap.y, 1900.5f);
+    EXPECT_FALSE(s.commands[0].hasPoint);
+    EXPECT_EQ(s.commands[2].name, "PlayButton");
+    EXPECT_FLOAT_EQ(s.commands[3].value, 0.25f);
+    EXPECT_EQ(s.commands[5].kind, ScriptCommand::Kind::Back);
+    EXPECT_TRUE(s.commands[6].on);
+    EXPECT_FALSE(s.commands[7].on);
+    EXPECT_EQ(s.commands[9].kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(s.commands[9].line, 13);
+}
+
+TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"at 1 jump", "line 1: unknown command 'jump'"},
+        {"\nat 0 tap", "line 2: the frame must be a whole number of 1 or more"},
+        {"at x tap", "line 1: the frame must be"},
+        {"at 5 tap\nat 4 tap", "line 2: frame 4 comes after frame 5"},
+        {"at 1 tap 10", "line 1: `tap` takes no point or X Y"},
+        {"at 1 tap 2000 10", "line 1: tap point 2000 10 is off the 1080x1920 screen"},
+        {"at 1 tap a b", "line 1: tap X Y must be numbers"},
+        {"at 1 click", "line 1: `click` takes one UI object name"},
+        {"at 1 slide musicSlider 1.5", "line 1: the slider value must be a number from 0 to 1"},
+        {"at 1 slide musicSlider", "line 1: `slide` takes a UI object name and a value"},
+        {"at 1 background maybe", "line 1: `background` takes on or off"},
+        {"at 1 dump now", "line 1: `dump` takes no arguments"},
+        {"every 0 dump", "line 1: `every` needs a whole number of frames of 1 or more"},
+        {"every 5 tap", "line 1: expected `every N dump`"},
+        {"tap 5", "line 1: unknown command 'tap'"},
+        {"at 3", "line 1: expected `at F COMMAND ...`"},
+        {"at 3 tap\nat 3 back\nat 3 click PlayButton", "line 3: frame 3 already has a press (tap or click) on line 1"},
+    };
+    for (const Case& c : cases) {
+        engine::Script s;
+        std::string error;
+        EXPECT_FALSE(Parse(c.text, s, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
+    }
+}
+
+}  // namespace
