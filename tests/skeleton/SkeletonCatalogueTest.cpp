@@ -68,11 +68,11 @@ TEST(SkeletonCatalogue, BadAnimationEntriesAreReportedByAddress) {
     Engine engine;
     auto& catalogue = engine.Service<AssetCatalogue>();
     ASSERT_TRUE(catalogue.AddManifest(R"({"assets": [
-        {"address": "skeletons/penguin", "type": "skeleton", "path": "skeletons/penguin.json"},
+        {"address": "t/skeleton", "type": "skeleton", "path": "skeletons/penguin.json"},
         {"address": "t/nothing", "type": "animation", "path": "skeletons/penguin.json",
-         "skeleton": "skeletons/penguin", "animation": "moonwalk"},
+         "skeleton": "t/skeleton", "animation": "moonwalk"},
         {"address": "t/noskin", "type": "animation", "path": "skeletons/penguin.json",
-         "skeleton": "skeletons/penguin", "animation": "idle", "skin": "9"},
+         "skeleton": "t/skeleton", "animation": "idle", "skin": "9"},
         {"address": "t/orphan", "type": "animation", "path": "skeletons/penguin.json", "animation": "idle"}]})",
                                       "test"));
     LogCapture log;
