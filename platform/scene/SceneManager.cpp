@@ -76,8 +76,8 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    int index = Resolve(name, "LoadScene");
-    if (index >= 0 || FindName(name) >= 0) pending_.push_back(Pending{index, mode});
+    int index = Resolve(name, "LoadScene");  // logs an unknown name
+    if (FindName(name) >= 0) pending_.push_back(Pending{index, mode});
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::NewLoad(int buildIndex, LoadSceneMode mode, bool known) {

@@ -39,7 +39,8 @@ private:
     Scene* scene_ = nullptr;
 };
 
-// An asynchronous unload of an open scene: the scene closes at the end of the next frame.
+// An asynchronous unload of an open scene: the scene closes at the first end of frame after the
+// call.
 class SceneUnloadOperation : public AsyncOperation {
 public:
     bool failed() const { return failed_; }
@@ -73,8 +74,8 @@ public:
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    // Closes an open scene (the first open one with that number or name) at the end of the next
-    // frame. The last open scene cannot be unloaded.
+    // Closes an open scene (the first open one with that number or name) at the first end of
+    // frame after the call. The last open scene cannot be unloaded.
     std::shared_ptr<SceneUnloadOperation> UnloadSceneAsync(int buildIndex);
     std::shared_ptr<SceneUnloadOperation> UnloadSceneAsync(const std::string& name);
 
