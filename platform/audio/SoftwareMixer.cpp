@@ -26,14 +26,14 @@ int SoftwareMixer::Start(Voice& v, std::shared_ptr<const AudioClip> clip, float 
 
 void SoftwareMixer::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop) { Start(music_, std::move(clip), 1, loop); }
 void SoftwareMixer::StopMusic() { music_ = Voice{}; }
-const AudioClip* SoftwareMixer::musicClip() const { return music_.clip.get(); }
+const AudioClip* SoftwareMixer::musicClip() const { return music_.live() ? music_.clip.get() : nullptr; }
 void SoftwareMixer::SetMusicVolume(float volume) { musicVolume_ = Clamp01(volume); }
 
 int SoftwareMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
     // A free voice, else the oldest one gives way.
     Voice* slot = nullptr;
     for (Voice& v : voices_)
-        if (!v.clip) {
+        if (!v.live()) {
             slot = &v;
             break;
         }
@@ -51,13 +51,13 @@ int SoftwareMixer::PlayLooping(std::shared_ptr<const AudioClip> clip, float volu
 void SoftwareMixer::StopVoice(int voice) {
     if (voice <= 0) return;
     for (Voice& v : voices_)
-        if (v.clip && v.id == voice) v = Voice{};
+        if (v.live() && v.id == voice) v = Voice{};
 }
 
 bool SoftwareMixer::isVoicePlaying(int voice) const {
     if (voice <= 0) return false;
     for (const Voice& v : voices_)
-        if (v.clip && v.id == voice) return true;
+        if (v.live() && v.id == voice) return true;
     return false;
 }
 
@@ -70,7 +70,7 @@ void SoftwareMixer::SetSfxVolume(float volume) { sfxVolume_ = Clamp01(volume); }
 int SoftwareMixer::playingVoiceCount() const {
     int n = 0;
     for (const Voice& v : voices_)
-        if (v.clip) ++n;
+        if (v.live()) ++n;
     return n;
 }
 
@@ -115,9 +115,9 @@ bool SoftwareMixer::AdvanceVoice(Voice& v, int frames) {
 void SoftwareMixer::Render(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * outputChannels_, 0.0f);
-    if (music_.clip && !MixVoice(music_, music_.volume * musicVolume_, out, frames)) music_ = Voice{};
+    if (music_.live() && !MixVoice(music_, music_.volume * musicVolume_, out, frames)) music_.ended = true;
     for (Voice& v : voices_)
-        if (v.clip && !MixVoice(v, v.volume * sfxVolume_, out, frames)) v = Voice{};
+        if (v.live() && !MixVoice(v, v.volume * sfxVolume_, out, frames)) v.ended = true;
     for (size_t i = 0, n = static_cast<size_t>(frames) * outputChannels_; i < n; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -136,9 +136,9 @@ void SoftwareMixer::Render(int16_t* out, int frames) {
 
 void SoftwareMixer::Advance(int frames) {
     if (frames <= 0) return;
-    if (music_.clip && !AdvanceVoice(music_, frames)) music_ = Voice{};
+    if (music_.live() && !AdvanceVoice(music_, frames)) music_.ended = true;
     for (Voice& v : voices_)
-        if (v.clip && !AdvanceVoice(v, frames)) v = Voice{};
+        if (v.live() && !AdvanceVoice(v, frames)) v.ended = true;
 }
 
 }  // namespace engine

@@ -8,10 +8,10 @@
 namespace engine {
 
 // Mixes the channels in software into interleaved frames at the output rate (clips at other
-// rates are resampled linearly; mono clips go to both sides). Render allocates nothing and
-// touches only this object, so a backend may call it from its audio callback while it holds
-// the device lock; every other call must then be made under the same lock. Not thread-safe
-// on its own.
+// rates are resampled linearly; mono clips go to both sides). Render neither allocates nor
+// frees (a voice that ends keeps its clip until the next call from the game) and touches only
+// this object, so a backend may call it from its audio callback while it holds the device
+// lock; every other call must then be made under the same lock. Not thread-safe on its own.
 class SoftwareMixer : public Mixer {
 public:
     static constexpr int kMaxVoices = 32;
@@ -49,7 +49,9 @@ private:
         double position = 0;  // frames of the clip
         float volume = 1;
         bool loop = false;
+        bool ended = false;  // finished while rendering; its clip is let go on the main loop
         int id = 0;
+        bool live() const { return clip && !ended; }
     };
     int Start(Voice& v, std::shared_ptr<const AudioClip> clip, float volume, bool loop);
     // Adds one voice into out (float accumulation); returns false once it has ended.
