@@ -27,6 +27,8 @@ void RunnerDemoController::Update() {
     engine::Input& input = engine().Service<engine::Input>();
     if (input.primaryPressedForWorld()) {
         engine::PlayerPrefs::SetInt("DemoTaps", engine::PlayerPrefs::GetInt("DemoTaps", 0) + 1);
+        // From the seeded source, so --seed shows in the run.
+        engine::PlayerPrefs::SetInt("DemoRoll", engine().random().Range(0, 1000000));
         if (sfx) sfx->PlayOneShot(jumpClip);
     }
     if (input.backPressed())

@@ -14,10 +14,14 @@ namespace content {
 
 // Drives the runner's demo scene: every kind of input the runner can send has a visible,
 // stored or audible effect, so a script can check that each one arrived.
-//   world tap: "DemoTaps" + 1, the jump sound      button: "DemoClicks" + 1, the click sound
-//   slider: music volume and "DemoMusic"           toggle: "DemoToggle", a vibration when on
-//   link button: opens an address                  back key: quits
+//   world tap: "DemoTaps" + 1, a random "DemoRoll", the jump sound
+//   button: "DemoClicks" + 1, the counter's text, the click sound
+//   slider: music volume and "DemoMusic"
+//   toggle: "DemoToggle", a vibration when on
+//   link button: opens an address
+//   back key: quits
 //   background: "DemoPauses" counts the times the app went to the background
+//   start: music, and every "sfx" clip through an asynchronous catalogue load ("DemoClipsLoaded")
 class RunnerDemoController : public engine::Component {
 public:
     engine::Ref<engine::Text> counter;
