@@ -114,6 +114,13 @@ int RunHeadless(const Options& options) {
             engine::Log::Info("--autoplay: no scene has an autoplay bot yet; the run goes on without one");
 
         const long long maxFrames = options.frames >= 0 ? options.frames : Options::kDefaultFrames;
+        for (const engine::ScriptCommand& c : script.commands)
+            if (c.frame > maxFrames) {
+                engine::Log::Warning("script line " + std::to_string(c.line) + ": frame " + std::to_string(c.frame) +
+                                     " comes after the last frame (" + std::to_string(maxFrames) +
+                                     "); it and the lines after it do not run");
+                break;
+            }
         const double step = 1.0 / options.fps;
         size_t next = 0;
         auto& input = engine.Service<engine::Input>();

@@ -17,7 +17,7 @@ bool Parse(const std::string& text, engine::Script& script, std::string& error) 
 TEST(ScriptTest, ReadsEveryCommandInFileOrder) {
     engine::Script s;
     std::string error;
-    ASSERT_TRUE(Parse("# a comment\n"
+    ASSERT_TRUE(Parse("\xEF\xBB\xBF# a comment, after a byte-order mark\r\n"
                       "\n"
                       "at 1 tap            # centre\n"
                       "at 2 tap 10 1900.5\n"

@@ -41,6 +41,7 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
     int pressLine = 0;  // the line of the press (tap or click) in lastFrame, if any
     while (std::getline(in, text)) {
         ++lineNo;
+        if (lineNo == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);
         std::vector<std::string> w;
