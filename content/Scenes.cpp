@@ -2,6 +2,7 @@
 
 #include "content/demo/RunnerDemo.h"
 #include "content/demo/SkeletonDemo.h"
+#include "content/demo/Showcase.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
@@ -9,6 +10,7 @@ namespace content {
 void RegisterScenes(engine::SceneManager& scenes) {
     RegisterRunnerDemo(scenes);
     RegisterSkeletonDemo(scenes);
+    RegisterShowcase(scenes);
 }
 
 }  // namespace content

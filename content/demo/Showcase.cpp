@@ -203,10 +203,13 @@ void Build(engine::Scene&) {
         {"HelloGerman", "Hallo, Pinguin! Schön kühl hier.", latin},
         {"HelloArabic", engine::ArabicFixer::Fix("مرحبا أيها البطريق! 2024"), arabic},
     };
-    float y = 700;
+    float y = 676;
     for (const Line& l : lines) {
-        b.Label(l.name, canvasObject, l.text, l.font, 46, l.font == english ? warm : ink, {0, y}, {900, 62});
-        y -= 66;
+        // Arabic glyphs stand taller for the same size; its line gets more room.
+        const bool tall = l.font == arabic;
+        b.Label(l.name, canvasObject, l.text, l.font, tall ? 60 : 46, l.font == english ? warm : ink,
+                {0, tall ? y - 8 : y}, {900, tall ? 84 : 62});
+        y -= 64;
     }
 
     engine::SceneObject* barObject = b.Element("ShowcaseBar", canvasObject, {0.5f, 0}, {0, 258}, {800, 100});

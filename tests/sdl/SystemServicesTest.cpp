@@ -40,6 +40,8 @@ TEST(OpenAddress, OnlyPlainHttpAndHttpsAddressesAreOpened) {
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(IsOpenableAddress(c.address, &why), c.allowed) << c.address;
-        if (!c.allowed) EXPECT_FALSE(why.empty()) << c.address;
+        if (!c.allowed) {
+            EXPECT_FALSE(why.empty()) << c.address;
+        }
     }
 }

@@ -65,6 +65,9 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
         case SDLK_F11:
             requests.toggleFullscreen = true;
             break;
+        case SDLK_F12:
+            requests.screenshot = true;
+            break;
         default:
             break;
         }

@@ -11,6 +11,7 @@ struct WindowRequests {
     bool quit = false;
     bool toggleFullscreen = false;
     bool resized = false;
+    bool screenshot = false;
 };
 
 // Turns SDL events into the engine's input: the left mouse button, the first touch and the

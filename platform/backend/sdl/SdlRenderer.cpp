@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -28,6 +29,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+Affine2 SdlRenderer::CameraToScreen(const Camera& camera, int width, int height) {
+    const float h = camera.orthographicSize, w = camera.orthographicSize * camera.aspect();
+    if (h == 0 || w == 0) return Affine2{0, 0, 0, 0, width / 2.0f, height / 2.0f};
+    const float pw = static_cast<float>(width), ph = static_cast<float>(height);
+    const Affine2 toPixels{pw / (2 * w), 0, 0, ph / (2 * h), pw / 2, ph / 2};
+    return toPixels * camera.WorldToCameraMatrix();
+}
+
+void SdlRenderer::Present(const DrawList& list, const Camera* camera) {
+    BeginFrame(area_, camera ? camera->backgroundColor : Color::Black());
+    Draw(list, camera ? CameraToScreen(*camera, area_.width, area_.height) : Affine2{});
+    EndFrame();
 }
 
 void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
@@ -74,17 +89,24 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
 
 void SdlRenderer::Flush() {
     if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+        !warnedGeometry_) {
+        warnedGeometry_ = true;
+        Log::Warning(std::string("Drawing failed: ") + SDL_GetError());
+    }
     ++batches_;
     vertices_.clear();
     indices_.clear();
 }
 
 void SdlRenderer::AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_Color color) {
+    // SDL refuses a whole batch if any texture coordinate leaves 0..1; outside it means the
+    // edge texel (clamping), and repeating textures were split into 0..1 pieces already.
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{uv[i].x, uv[i].y}});
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color,
+                                       SDL_FPoint{Mathf::Clamp01(uv[i].x), Mathf::Clamp01(uv[i].y)}});
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     for (int i : quad) indices_.push_back(base + i);
 }
@@ -128,7 +150,7 @@ void SdlRenderer::AddRepeatingQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_
             const Vec2 shift{std::floor(mid.x), std::floor(mid.y)};
             const Vec2 cp[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
             const Vec2 cu[4] = {uvAt(s0, t0) - shift, uvAt(s1, t0) - shift, uvAt(s1, t1) - shift, uvAt(s0, t1) - shift};
-            AddQuad(cp, cu, color);
+            AddQuad(cp, cu, color);  // AddQuad clamps the rounding left at the cell's edges
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/PlayArea.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -17,13 +18,21 @@ namespace engine {
 // a texture. Engine textures are uploaded by id on first use and again when their version
 // changes; textures not drawn for a while are released. Repeat-wrapped textures (scrolling
 // materials) are drawn by splitting a quad where its texture coordinates cross a whole number.
-class SdlRenderer {
+class SdlRenderer : public RenderBackend {
 public:
     // Does not own the SDL renderer.
     explicit SdlRenderer(SDL_Renderer* renderer);
-    ~SdlRenderer();
+    ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Where the play area is in the output; the engine's Screen has its size.
+    void SetPlayArea(const PlayArea& area) { area_ = area; }
+    // The frame's drawing, from the render service: clears to the camera's background, draws
+    // the list through the camera and releases stale textures. Presenting is the window's.
+    void Present(const DrawList& list, const Camera* camera) override;
+    // World units to engine screen points for a camera over a play area of the given size.
+    static Affine2 CameraToScreen(const Camera& camera, int width, int height);
 
     // Clears the output to the bar colour and the play area to `background`.
     void BeginFrame(const PlayArea& area, Color background);
@@ -63,6 +72,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     uint64_t frame_ = 0;
     int batches_ = 0;
+    bool warnedGeometry_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,162 @@
+// The desktop front end: the game in a portrait SDL window, with sound, input and the device.
+#include "app/WindowMain.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/GameSetup.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoftwareMixer.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlDevice.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/core/Log.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UISystem.h"
+
+namespace {
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "penguin-shaft: %s\n", message.c_str());
+    return status;
+}
+
+std::string ScreenshotPath(const std::string& dataDir, int frame) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32] = "unknown";
+    if (std::tm* t = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
+    return (std::filesystem::path(dataDir) / "screenshots" /
+            ("penguin-shaft-" + std::string(stamp) + "-" + std::to_string(frame) + ".png"))
+        .string();
+}
+
+// Keeps the loop at most at `fps` frames per second (vsync may already hold it there).
+class FrameLimiter {
+public:
+    void Wait(int fps) {
+        using clock = std::chrono::steady_clock;
+        if (fps <= 0) return;
+        const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto now = clock::now();
+        if (next_ <= now - period) next_ = now;  // fell behind: start again from now
+        next_ += period;
+        while (true) {
+            const auto left = next_ - clock::now();
+            if (left <= clock::duration::zero()) break;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            SDL_Delay(ms > 1 ? static_cast<Uint32>(ms - 1) : 0);
+        }
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_{};
+};
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+    std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
+    {
+        std::error_code ec;
+        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
+            return Fail(2, "--data-dir " + dataDir + ": is not a folder");
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec) return Fail(options.dataDir.empty() ? 1 : 2, "the data folder " + dataDir + " cannot be created (" + ec.message() + ")");
+    }
+
+    SDL_SetHint(SDL_HINT_APP_NAME, "Penguin Shaft");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(1, std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
+
+    int status = 0;
+    {
+        engine::SdlWindow window;
+        engine::WindowSettings settings;
+        settings.fullscreen = options.fullscreen;
+        std::string error;
+        if (!window.Open(settings, &error)) {
+            SDL_Quit();
+            return Fail(1, error);
+        }
+        engine::SdlRenderer renderer(window.renderer());
+        engine::SdlAudio audio;
+        const bool sound = audio.Open();
+        engine::SdlInput sdlInput;
+
+        engine::Engine engine;
+        engine.SetDrawEnabled(true);
+        auto& screen = engine.Service<engine::Screen>();
+        auto applyGeometry = [&] {
+            const engine::PlayArea& area = window.UpdateGeometry();
+            screen.SetSize(area.width, area.height);
+            renderer.SetPlayArea(area);
+            sdlInput.SetGeometry(area, window.scaleX(), window.scaleY());
+            sdlInput.SetOutputSize(window.outputWidth(), window.outputHeight());
+        };
+        applyGeometry();
+        auto& input = engine.Service<engine::Input>();
+        engine.Service<engine::UISystem>();
+        if (sound) {
+            auto mixer = std::make_unique<engine::SoftwareMixer>(audio.sampleRate(), engine::SdlAudio::kChannels);
+            engine::SoftwareMixer* m = mixer.get();
+            engine.Service<engine::AudioSystem>().SetMixer(std::move(mixer), false);
+            audio.SetSource([m](float* out, int frames) { m->Render(out, frames); });
+        }
+        engine.Service<engine::DeviceService>().SetDevice(
+            std::make_unique<engine::SdlDevice>(dataDir, options.systemLanguage));
+        engine.Service<engine::RenderSystem>().SetBackend(&renderer);
+        PrepareEngine(engine, options, dataDir);
+        if (!OpenStartScene(engine, options.startScene, error)) {
+            SDL_Quit();
+            return Fail(2, error);
+        }
+
+        FrameLimiter limiter;
+        auto last = std::chrono::steady_clock::now();
+        double step = 1.0 / 60;
+        while (true) {
+            engine::WindowRequests requests;
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) sdlInput.Handle(event, input, requests);
+            if (requests.quit) break;
+            if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
+            if (requests.resized || requests.toggleFullscreen) applyGeometry();
+            audio.SetPaused(sdlInput.inBackground());
+
+            engine.RunFrame(step);
+            if (requests.screenshot) {
+                const std::string path = ScreenshotPath(dataDir, engine.clock().frameCount());
+                std::error_code ec;
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+                renderer.SaveScreenshot(path);
+            }
+            window.Present();
+            audio.Pump();
+            if (engine.quitRequested()) break;
+
+            const int target = engine.clock().targetFrameRate();
+            limiter.Wait(target > 0 ? target : window.refreshRate());
+            const auto now = std::chrono::steady_clock::now();
+            step = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine.Service<engine::RenderSystem>().SetBackend(nullptr);
+    }
+    SDL_Quit();
+    return status;
+}
