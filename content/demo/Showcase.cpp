@@ -208,7 +208,7 @@ void Build(engine::Scene&) {
         // Arabic glyphs stand taller for the same size; its line gets more room.
         const bool tall = l.font == arabic;
         b.Label(l.name, canvasObject, l.text, l.font, tall ? 60 : 46, l.font == english ? warm : ink,
-                {0, tall ? y - 8 : y}, {900, tall ? 84 : 62});
+                {0, tall ? y - 8 : y}, {900, tall ? 84.0f : 62.0f});
         y -= 64;
     }
 
