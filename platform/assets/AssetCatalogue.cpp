@@ -12,6 +12,11 @@ namespace engine {
 
 AssetCatalogue::AssetCatalogue(Engine&) : paths_(AssetPaths::Default()) {}
 
+AssetCatalogue* AssetCatalogue::Current() {
+    Engine* e = Engine::Current();
+    return e ? &e->Service<AssetCatalogue>() : nullptr;
+}
+
 void AssetCatalogue::SetPaths(AssetPaths paths) {
     paths_ = std::move(paths);
     manifestsRead_ = false;

@@ -118,6 +118,9 @@ public:
     // Forgets loaded assets (the next load reads the files again).
     void ClearCache() { cache_.clear(); }
 
+    // The current engine's catalogue; null when no engine runs.
+    static AssetCatalogue* Current();
+
 private:
     template <class T>
     static std::vector<std::shared_ptr<T>> Cast(const std::vector<std::shared_ptr<void>>& in) {
