@@ -37,7 +37,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     if (!renderer_) return fail("Cannot make a renderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        Log::Info(std::string("Window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
+        Log::Info(std::string("Window ") + std::to_string(w) + "x" + std::to_string(h) + " on " +
+                  (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", renderer " +
                   (info.name ? info.name : "?") + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     UpdateGeometry();
     return true;

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# window_test.sh GAME OUTDIR
+# Opens the game under xvfb-run, clicks the showcase's button with a real X pointer, saves a
+# screenshot with F12 and checks what the game logged. OUTDIR keeps the log and the screenshot.
+set -euo pipefail
+inside=0
+if [[ "${1:-}" == "--inside-x" ]]; then
+  inside=1
+  shift
+fi
+game="$1"
+out="$2"
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window test skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+if ((inside == 0)); then
+  rm -rf "$out"
+  mkdir -p "$out/data"
+  # The same script again, inside a fresh virtual X server.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-x "$game" "$out"
+fi
+
+{
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  log="$out/game.log"
+  "$game" --windowed --data-dir "$out/data" >"$log" 2>&1 &
+  pid=$!
+  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+  fail() { echo "FAIL: $*"; echo "--- game log"; cat "$log"; exit 1; }
+  # Waits up to $2 seconds for a line matching $1 in the log.
+  await() {
+    for _ in $(seq 1 $(($2 * 10))); do
+      grep -q -- "$1" "$log" && return 0
+      kill -0 $pid 2>/dev/null || fail "the game ended early"
+      sleep 0.1
+    done
+    fail "no log line matching '$1' within $2 s"
+  }
+
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Penguin Shaft" | head -1) || fail "no window appeared"
+  await "Window .* on x11" 10
+  await "Sound: dummy" 10
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [[ $WIDTH -eq 540 && $HEIGHT -eq 960 ]] || fail "the window is ${WIDTH}x${HEIGHT}, not 540x960"
+  sleep 2  # the showcase is drawing
+
+  # The button sits at the bottom centre of the 1080x1920 canvas, 120 units up.
+  x=$((WIDTH / 2))
+  y=$((HEIGHT - HEIGHT * 120 / 1920))
+  xdotool mousemove --window "$wid" $x $y click 1
+  await "Showcase: button pressed 1" 10
+  xdotool mousemove --window "$wid" $x $y click 1
+  await "Showcase: button pressed 2" 10
+
+  sleep 0.5  # the new label is on screen
+  xdotool key --window "$wid" F12
+  await "Screenshot saved to" 10
+  shot=$(grep -o "Screenshot saved to .*" "$log" | head -1 | sed 's/Screenshot saved to //')
+  [[ -s "$shot" ]] || fail "the screenshot $shot is missing"
+  cp "$shot" "$out/screenshot.png"
+  # A PNG of the play area: the signature, then IHDR width and height (big-endian).
+  [[ "$(od -An -tx1 -N8 "$out/screenshot.png" | tr -d ' \n')" == "89504e470d0a1a0a" ]] || fail "not a PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$out/screenshot.png" | tr -s ' ')
+  [[ "$dims" == " 0 0 2 28 0 0 3 192" ]] || fail "the screenshot is not 540x960 ($dims)"
+  (( $(stat -c %s "$out/screenshot.png") > 100000 )) || fail "the screenshot is nearly empty"
+
+  kill -TERM $pid
+  trap - EXIT
+  status=0
+  wait $pid || status=$?
+  [[ $status -eq 0 ]] || fail "the game ended with status $status after SIGTERM"
+  echo "window test passed; screenshot: $out/screenshot.png"
+}
