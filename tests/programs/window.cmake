@@ -12,3 +12,9 @@ if(TARGET platform_sdl)
     SKIP_RETURN_CODE 77
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
+
+# The showcase through the headless runner (its scenario driver), where no display is needed.
+add_test(NAME program.showcase_headless
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:penguin-shaft> -DSCENARIO=${CMAKE_CURRENT_LIST_DIR}/showcase.txt
+          -DWORK=${CMAKE_BINARY_DIR}/tests/showcase_headless -P ${CMAKE_CURRENT_LIST_DIR}/../scenarios/RunScenario.cmake)
+set_tests_properties(program.showcase_headless PROPERTIES FAIL_REGULAR_EXPRESSION "error:|warning:")
