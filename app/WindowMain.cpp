@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <system_error>
 
 #include "app/GameSetup.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/backend/sdl/SdlAudio.h"
@@ -82,6 +85,13 @@ int RunWindow(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Fail(1, std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
+    // With no display SDL falls back to drawing nowhere; a player would see nothing at all.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_Quit();
+        return Fail(1, "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); try --headless");
+    }
 
     int status = 0;
     {
@@ -93,6 +103,8 @@ int RunWindow(const Options& options) {
             SDL_Quit();
             return Fail(1, error);
         }
+        if (auto icon = engine::LoadImageFile(engine::AssetPaths::Default().Resolve("icons/penguin-shaft.png")))
+            window.SetIcon(icon->pixels.data(), icon->width, icon->height);
         engine::SdlRenderer renderer(window.renderer());
         engine::SdlAudio audio;
         const bool sound = audio.Open();
@@ -149,8 +161,9 @@ int RunWindow(const Options& options) {
             audio.Pump();
             if (engine.quitRequested()) break;
 
+            // Minimised or behind other windows the game is paused; a few frames a second do.
             const int target = engine.clock().targetFrameRate();
-            limiter.Wait(target > 0 ? target : window.refreshRate());
+            limiter.Wait(sdlInput.inBackground() ? 15 : target > 0 ? target : window.refreshRate());
             const auto now = std::chrono::steady_clock::now();
             step = std::chrono::duration<double>(now - last).count();
             last = now;

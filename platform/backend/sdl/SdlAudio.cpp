@@ -64,7 +64,8 @@ void SdlAudio::Pump() {
 }
 
 void SdlAudio::SetPaused(bool paused) {
-    if (device_ == 0) return;
+    if (device_ == 0 || paused == paused_) return;
+    paused_ = paused;
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
     if (paused) SDL_ClearQueuedAudio(device_);
 }

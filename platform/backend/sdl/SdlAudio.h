@@ -40,6 +40,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 44100;
     bool ownsSubsystem_ = false;
+    bool paused_ = false;
     Source source_;
     std::vector<float> buffer_;
 };

@@ -76,6 +76,15 @@ const PlayArea& SdlWindow::UpdateGeometry() {
     return area_;
 }
 
+void SdlWindow::SetIcon(const uint8_t* rgba, int width, int height) {
+    if (!window_ || !rgba || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 int SdlWindow::refreshRate() const {
     SDL_DisplayMode mode{};
     const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;

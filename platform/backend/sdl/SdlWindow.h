@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <SDL.h>
@@ -41,6 +42,8 @@ public:
     // The display's refresh rate, or 60 when it does not say.
     int refreshRate() const;
     void Present() { SDL_RenderPresent(renderer_); }
+    // The window's icon from RGBA pixels (rows top to bottom).
+    void SetIcon(const uint8_t* rgba, int width, int height);
 
 private:
     SDL_Window* window_ = nullptr;
