@@ -122,11 +122,14 @@ void Build(engine::Scene&) {
     b.Sprite("obstacles/wall1_0", {-1.3f, 3.9f}, 0.5f, kThings);
     b.Sprite("obstacles/wall2_5", {1.3f, 3.9f}, 0.5f, kThings);
 
-    // The penguin in all six skins.
+    // The penguin in all six skins; the right-hand column faces the other way.
     for (int skin = 0; skin < 6; ++skin) {
         const Vec2 at{-2.1f + 2.1f * static_cast<float>(skin % 3), skin < 3 ? 2.25f : 0.45f};
-        motion->bobbing.push_back(b.Sprite("penguin/penguin_" + std::to_string(skin), at, 0.9f, kThings, 1));
+        engine::SpriteRenderer* penguin = b.Sprite("penguin/penguin_" + std::to_string(skin), at, 0.9f, kThings, 1);
+        penguin->flipX = skin % 3 == 2;
+        motion->bobbing.push_back(penguin);
     }
+    motion->fireball = b.Sprite("effects/fireball", {3.0f, 6.75f}, 0.5f, kThings);
 
     const char* pickups[] = {"pickups/fish", "pickups/frozen_fish", "pickups/powerup", "rescue/trapped_penguin"};
     for (int i = 0; i < 4; ++i) b.Sprite(pickups[i], {-2.55f + 1.7f * static_cast<float>(i), -1.0f}, 0.55f, kThings);

@@ -50,6 +50,8 @@ void ShowcaseMotion::Update() {
         tr.SetRotation(6 * std::sin(phase * 0.5f));
     }
 
+    if (fireball && clock.frameCount() % 4 == 0) fireball->flipX = !fireball->flipX;
+
     if (bar) {
         const float fill = 0.5f + 0.5f * std::sin(static_cast<float>(t) * 0.8f);
         bar->fillAmount = fill;

@@ -17,13 +17,15 @@ struct AudioClip;
 namespace content {
 
 // Drives the showcase: turns the camera over and back (as the reversed power mode does),
-// fills and empties the bar, scrolls the walls' textures, bobs the penguins, and answers the
+// flickers the fireball, fills and empties the bar, scrolls the walls' textures, bobs the penguins, and answers the
 // button with a sound and a new label.
 class ShowcaseMotion : public engine::Component {
 public:
     engine::Ref<engine::Camera> camera;
     std::vector<engine::Ref<engine::SpriteRenderer>> scrolling;
     std::vector<engine::Ref<engine::SpriteRenderer>> bobbing;
+    // Mirrored every fourth frame, as the penguin's fireball look flickers.
+    engine::Ref<engine::SpriteRenderer> fireball;
     engine::Ref<engine::Image> bar;
     engine::Ref<engine::Text> buttonLabel;
     engine::Ref<engine::Text> barLabel;
