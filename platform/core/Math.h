@@ -21,6 +21,17 @@ struct Vec2 {
     Vec2 Normalized() const { float l = Length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+    // The least and greatest x and y over count points (both zero when there are none). A NaN
+    // first point stays in both; a NaN later one is passed over, as std::min and std::max do.
+    static constexpr void MinMax(const Vec2* points, int count, Vec2& lo, Vec2& hi) {
+        lo = hi = count > 0 ? points[0] : Vec2{};
+        for (int i = 0; i < count; ++i) {
+            lo.x = std::min(lo.x, points[i].x);
+            hi.x = std::max(hi.x, points[i].x);
+            lo.y = std::min(lo.y, points[i].y);
+            hi.y = std::max(hi.y, points[i].y);
+        }
+    }
 };
 inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
@@ -46,6 +57,12 @@ struct Rect {
         return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
     }
     constexpr bool operator==(const Rect&) const = default;
+    // The smallest rectangle that holds count points (an empty one at the origin for none).
+    static constexpr Rect Bounding(const Vec2* points, int count) {
+        Vec2 lo, hi;
+        Vec2::MinMax(points, count, lo, hi);
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
 };
 
 namespace Mathf {

@@ -1,6 +1,5 @@
 #include "platform/physics/Collider.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/object/SceneObject.h"
@@ -18,14 +17,7 @@ void Collider::WorldCorners(Vec2 (&corners)[4]) const {
 Rect Collider::bounds() const {
     Vec2 c[4];
     WorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Bounding(c, 4);
 }
 
 bool Collider::OverlapPoint(Vec2 p) const {

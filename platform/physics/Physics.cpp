@@ -130,31 +130,27 @@ void Physics::Impl::Sync(Proxy& p) {
     Affine2 m = t.WorldMatrix();
     Vec2 w[4];
     for (int i = 0; i < 4; ++i) w[i] = m.Apply(local[i]);
-    float x0 = w[0].x, x1 = w[0].x, y0 = w[0].y, y1 = w[0].y;
-    for (const Vec2& q : w) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
+    // The exact corners, not a Rect: its x + width can round away from the greatest x.
+    Vec2 lo, hi;
+    Vec2::MinMax(w, 4, lo, hi);
+    if (!std::isfinite(lo.x) || !std::isfinite(hi.x) || !std::isfinite(lo.y) || !std::isfinite(hi.y)) {
         // Keep the tree sound; the shape sits out until its placement is a number again.
         if (!p.placementReported)
             Log::Error("Physics: the collider on '" + c.name() + "' has a placement that is not a finite number; "
                        "it touches nothing until it has one");
         p.placementReported = true;
         p.solid = false;
-        x0 = y0 = x1 = y1 = 0;
+        lo = hi = {};
     } else {
         p.placementReported = false;
     }
     b2AABB box;
-    box.lowerBound = {x0, y0};
-    box.upperBound = {x1, y1};
+    box.lowerBound = {lo.x, lo.y};
+    box.upperBound = {hi.x, hi.y};
 
     Vec2 e1 = w[1] - w[0], e2 = w[3] - w[0];
     float area = e1.x * e2.y - e1.y * e2.x;
-    float boxArea = (x1 - x0) * (y1 - y0);
+    float boxArea = (hi.x - lo.x) * (hi.y - lo.y);
     p.solid = !p.placementReported && std::fabs(area) > 1e-12f;
     p.aligned = p.solid && std::fabs(boxArea - std::fabs(area)) <= 1e-5f * boxArea;
     if (p.solid) {

@@ -61,14 +61,7 @@ Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const {
 Rect Camera::ViewBounds() const {
     Vec2 c[4] = {ViewportToWorldPoint({0, 0}), ViewportToWorldPoint({1, 0}), ViewportToWorldPoint({1, 1}),
                  ViewportToWorldPoint({0, 1})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Bounding(c, 4);
 }
 
 bool Camera::Sees(const Rect& box) const {
@@ -93,14 +86,9 @@ bool Camera::Sees(const Rect& box) const {
     // The view's corners against the box's axes, in world space.
     Affine2 toWorld = CameraToWorldMatrix();
     Vec2 v[4] = {toWorld.Apply({-w, -h}), toWorld.Apply({w, -h}), toWorld.Apply({w, h}), toWorld.Apply({-w, h})};
-    float vx0 = v[0].x, vx1 = v[0].x, vy0 = v[0].y, vy1 = v[0].y;
-    for (const Vec2& p : v) {
-        vx0 = std::min(vx0, p.x);
-        vx1 = std::max(vx1, p.x);
-        vy0 = std::min(vy0, p.y);
-        vy1 = std::max(vy1, p.y);
-    }
-    return !(vx1 < box.x || vx0 > box.xMax() || vy1 < box.y || vy0 > box.yMax());
+    Vec2 vlo, vhi;
+    Vec2::MinMax(v, 4, vlo, vhi);
+    return !(vhi.x < box.x || vlo.x > box.xMax() || vhi.y < box.y || vlo.y > box.yMax());
 }
 
 Camera* Camera::main() {
