@@ -9,8 +9,7 @@ void UISkeleton::SetSkeletonData(std::shared_ptr<const SkeletonData> data, const
 }
 
 void UISkeleton::Update() {
-    const Clock& clock = engine().clock();
-    player_.Advance(useRealTime ? clock.unscaledDeltaTime() : clock.deltaTime());
+    AdvanceBy(engine().clock(), useRealTime);
 }
 
 Affine2 UISkeleton::SkeletonToCanvas(const Rect& rect) const {

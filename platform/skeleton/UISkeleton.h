@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/skeleton/SkeletonPlayer.h"
+#include "platform/skeleton/SkeletonControls.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -11,35 +11,11 @@ namespace engine {
 // `scale` canvas units. It runs on real time by default, so it keeps moving while the game
 // stands still (a frozen end of run, a pause); turn useRealTime off to follow game time.
 // Decorative: taps go through it.
-class UISkeleton : public Graphic {
+class UISkeleton : public Graphic, public SkeletonControls {
 public:
     UISkeleton() { raycastTarget = false; }
 
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data, const std::string& skin = {});
-    const std::shared_ptr<const SkeletonData>& skeletonData() const { return player_.data(); }
-
-    bool SetSkin(const std::string& name) { return player_.SetSkin(name); }
-    const std::string& skinName() const { return player_.skinName(); }
-
-    AnimationTracks& tracks() { return player_.tracks(); }
-    SkeletonPose& pose() { return player_.pose(); }
-    SkeletonPlayer& player() { return player_; }
-
-    TrackEntry* SetAnimation(int track, const std::string& name, bool loop) {
-        return player_.tracks().SetAnimation(track, name, loop);
-    }
-    TrackEntry* AddAnimation(int track, const std::string& name, bool loop, float delay) {
-        return player_.tracks().AddAnimation(track, name, loop, delay);
-    }
-    TrackEntry* SetAnimation(int track, const AnimationAsset* asset, bool loop) {
-        return player_.SetAnimation(track, asset, loop);
-    }
-    TrackEntry* AddAnimation(int track, const AnimationAsset* asset, bool loop, float delay) {
-        return player_.AddAnimation(track, asset, loop, delay);
-    }
-    // The skeleton's playback speed factor.
-    float timeScale() const { return player_.tracks().timeScale; }
-    void SetTimeScale(float s) { player_.tracks().timeScale = s; }
 
     float scale = 1;
     bool flipX = false;
@@ -53,8 +29,6 @@ public:
 
 private:
     Affine2 SkeletonToCanvas(const Rect& rect) const;
-
-    SkeletonPlayer player_;
 };
 
 }  // namespace engine

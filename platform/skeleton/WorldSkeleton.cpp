@@ -11,8 +11,7 @@ void WorldSkeleton::SetSkeletonData(std::shared_ptr<const SkeletonData> data, co
 }
 
 void WorldSkeleton::Update() {
-    const Clock& clock = engine().clock();
-    player_.Advance(useRealTime ? clock.unscaledDeltaTime() : clock.deltaTime());
+    AdvanceBy(engine().clock(), useRealTime);
 }
 
 // Posed after every Update, routine and tween, so an animation set this frame shows this frame.
