@@ -103,6 +103,12 @@ struct Physics::Impl {
 
     void Sync(Proxy& p);
     bool Overlap(const Proxy& a, const Proxy& b) const;
+    // The slot a tree entry was made for.
+    int SlotOf(int32 treeId) const { return static_cast<int>(reinterpret_cast<intptr_t>(tree.GetUserData(treeId))); }
+    // Whether something looking on these layers can touch the shape at all.
+    static bool OnLayers(const Proxy& p, uint32_t mask) {
+        return p.solid && ValidLayer(p.layer) && (mask & (1u << p.layer)) != 0;
+    }
 };
 
 void Physics::Impl::Sync(Proxy& p) {
@@ -289,11 +295,11 @@ void Physics::Step() {
         const uint32_t* matrix;
         int self;
         bool QueryCallback(int32 treeId) {
-            int other = static_cast<int>(reinterpret_cast<intptr_t>(im->tree.GetUserData(treeId)));
+            int other = im->SlotOf(treeId);
             if (other <= self) return true;  // each pair once, from its lower slot
             const Impl::Proxy& a = im->proxies[static_cast<size_t>(self)];
             const Impl::Proxy& b = im->proxies[static_cast<size_t>(other)];
-            if (!ValidLayer(b.layer) || (matrix[a.layer] & (1u << b.layer)) == 0) return true;
+            if (!Impl::OnLayers(b, matrix[a.layer])) return true;
             if (a.collider->gameObject() == b.collider->gameObject()) return true;
             if (im->Overlap(a, b)) im->found.push_back(PairKey(self, other));
             return true;
@@ -398,9 +404,9 @@ int Physics::RayCast(Vec2 origin, Vec2 direction, float length, uint32_t layerMa
         bool triggers;
         Vec2 dir;
         float RayCastCallback(const b2RayCastInput& input, int32 treeId) {
-            int slot = static_cast<int>(reinterpret_cast<intptr_t>(im->tree.GetUserData(treeId)));
+            int slot = im->SlotOf(treeId);
             const Impl::Proxy& p = im->proxies[static_cast<size_t>(slot)];
-            if (!p.solid || !ValidLayer(p.layer) || (mask & (1u << p.layer)) == 0) return input.maxFraction;
+            if (!Impl::OnLayers(p, mask)) return input.maxFraction;
             if (!triggers && p.collider->isTrigger) return input.maxFraction;
             // A ray that starts inside (or on a face, heading in) hits at once.
             bool inside = true;
@@ -451,9 +457,9 @@ int Physics::OverlapPoint(Vec2 point, uint32_t layerMask, std::span<Collider*> r
         uint32_t mask;
         b2Vec2 point;
         bool QueryCallback(int32 treeId) {
-            int slot = static_cast<int>(reinterpret_cast<intptr_t>(im->tree.GetUserData(treeId)));
+            int slot = im->SlotOf(treeId);
             const Impl::Proxy& p = im->proxies[static_cast<size_t>(slot)];
-            if (!p.solid || !ValidLayer(p.layer) || (mask & (1u << p.layer)) == 0) return true;
+            if (!Impl::OnLayers(p, mask)) return true;
             for (int i = 0; i < p.polygon.m_count; ++i)
                 if (b2Dot(p.polygon.m_normals[i], point - p.polygon.m_vertices[i]) > 0) return true;
             im->rayHits.push_back({slot, 0, {}});

@@ -60,6 +60,18 @@ const Json& ArrayOf(const Json& v, const std::string& where) {
     return v;
 }
 
+// The required name of a list entry, which no earlier entry may have (taken says whether one
+// does). Afterwards where names the entry for the messages that follow: kind "name".
+template <class Taken>
+std::string EntryName(const Json& entry, const char* kind, size_t index, std::string& where, Taken&& taken) {
+    where = std::string(kind) + " " + std::to_string(index);
+    ObjectOf(entry, where);
+    std::string name = Text(entry, "name", where, true);
+    where = std::string(kind) + " \"" + name + "\"";
+    if (taken(name)) Fail(where, "appears twice");
+    return name;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -147,12 +159,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         const Json* bones = Member(root, "bones");
         if (!bones) Fail("the file", "\"bones\" is missing");
         for (const Json& b : ArrayOf(*bones, "\"bones\"")) {
-            std::string where = "bone " + std::to_string(data->bones_.size());
-            ObjectOf(b, where);
+            std::string where;
             BoneData bone;
-            bone.name = Text(b, "name", where, true);
-            where = "bone \"" + bone.name + "\"";
-            if (data->FindBone(bone.name) >= 0) Fail(where, "appears twice");
+            bone.name = EntryName(b, "bone", data->bones_.size(), where,
+                                  [&](const std::string& n) { return data->FindBone(n) >= 0; });
             std::string parent = Text(b, "parent", where, false);
             if (!parent.empty()) {
                 bone.parent = data->FindBone(parent);
@@ -179,12 +189,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
 
         if (const Json* slots = Member(root, "slots")) {
             for (const Json& s : ArrayOf(*slots, "\"slots\"")) {
-                std::string where = "slot " + std::to_string(data->slots_.size());
-                ObjectOf(s, where);
+                std::string where;
                 SlotData slot;
-                slot.name = Text(s, "name", where, true);
-                where = "slot \"" + slot.name + "\"";
-                if (data->FindSlot(slot.name) >= 0) Fail(where, "appears twice");
+                slot.name = EntryName(s, "slot", data->slots_.size(), where,
+                                      [&](const std::string& n) { return data->FindSlot(n) >= 0; });
                 std::string bone = Text(s, "bone", where, true);
                 slot.bone = data->FindBone(bone);
                 if (slot.bone < 0) Fail(where, "bone \"" + bone + "\" does not exist");
@@ -203,13 +211,12 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         std::vector<SkinSource> sources;
         if (const Json* skins = Member(root, "skins")) {
             for (const Json& k : ArrayOf(*skins, "\"skins\"")) {
-                std::string where = "skin " + std::to_string(sources.size());
-                ObjectOf(k, where);
+                std::string where;
                 SkinSource src;
-                src.name = Text(k, "name", where, true);
-                where = "skin \"" + src.name + "\"";
-                for (auto& other : sources)
-                    if (other.name == src.name) Fail(where, "appears twice");
+                src.name = EntryName(k, "skin", sources.size(), where, [&](const std::string& n) {
+                    return std::any_of(sources.begin(), sources.end(),
+                                       [&](const SkinSource& other) { return other.name == n; });
+                });
                 src.palette = Text(k, "palette", where, false);
                 if (const Json* atts = Member(k, "attachments")) {
                     for (auto& [n, v] : ObjectOf(*atts, where + " attachments").items()) {

@@ -84,6 +84,12 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
         }
         return false;
     };
+    // Opens a tag: the text so far keeps the style it had, which the closing tag brings back.
+    auto open = [&](Kind kind) {
+        flush();
+        stack.push_back({kind, style});
+        return true;
+    };
 
     size_t pos = 0;
     while (pos < markup.size()) {
@@ -116,10 +122,8 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
             else if (name == "size") handled = close(Kind::Size);
             else if (name == "link") handled = close(Kind::Link);
         } else if (tag == "b") {
-            flush();
-            stack.push_back({Kind::Bold, style});
+            handled = open(Kind::Bold);
             style.bold = true;
-            handled = true;
         } else {
             size_t eq = tag.find('=');
             std::string_view name = tag.substr(0, eq);
@@ -128,27 +132,21 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
                 if (name == "color") {
                     Color c;
                     if (ParseColor(Unquote(value), c)) {
-                        flush();
-                        stack.push_back({Kind::Color, style});
+                        handled = open(Kind::Color);
                         style.color = c;
-                        handled = true;
                     }
                 } else if (name == "size") {
                     float s = 0;
                     if (ParseSize(Unquote(value), s)) {
-                        flush();
-                        stack.push_back({Kind::Size, style});
+                        handled = open(Kind::Size);
                         style.size = s;
-                        handled = true;
                     }
                 } else if (name == "link") {
                     std::string_view id = Unquote(value);
                     if (!id.empty()) {
-                        flush();
-                        stack.push_back({Kind::Link, style});
+                        handled = open(Kind::Link);
                         style.link = static_cast<int>(out.linkIds.size());
                         out.linkIds.emplace_back(id);
-                        handled = true;
                     }
                 }
             }

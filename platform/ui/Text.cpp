@@ -21,22 +21,11 @@ void Text::MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const {
 
 void Text::Rebuild(const Rect& rect) const {
     const Font* f = usedFont();
-    Vec2 size{rect.width, rect.height};
-    if (cacheValid_ && cachedText_ == text && cachedFont_ == f && cachedSize_ == fontSize && cachedMin_ == minSize &&
-        cachedSpacing_ == lineSpacing && cachedRect_ == size && cachedAlign_ == alignment && cachedWrap_ == wrap &&
-        cachedBestFit_ == bestFit && cachedColor_ == color)
-        return;
+    LayoutInputs inputs{f, fontSize, minSize, lineSpacing, {rect.width, rect.height}, alignment, wrap, bestFit, color};
+    if (cacheValid_ && cachedText_ == text && cachedInputs_ == inputs) return;
     cacheValid_ = true;
     cachedText_ = text;
-    cachedFont_ = f;
-    cachedSize_ = fontSize;
-    cachedMin_ = minSize;
-    cachedSpacing_ = lineSpacing;
-    cachedRect_ = size;
-    cachedAlign_ = alignment;
-    cachedWrap_ = wrap;
-    cachedBestFit_ = bestFit;
-    cachedColor_ = color;
+    cachedInputs_ = inputs;
     shownSize_ = fontSize;
     if (!f) {
         layout_.Clear();

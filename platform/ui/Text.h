@@ -48,13 +48,19 @@ private:
     mutable std::vector<TextRun> runs_;
     mutable std::vector<GlyphQuad> quads_;
     mutable bool cacheValid_ = false;
+    // What the layout was built from, besides the text (kept apart so that checking it copies
+    // no string).
+    struct LayoutInputs {
+        const Font* font = nullptr;
+        float size = 0, minSize = 0, lineSpacing = 0;
+        Vec2 rect{};
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = true, bestFit = false;
+        Color color;
+        bool operator==(const LayoutInputs&) const = default;
+    };
     mutable std::string cachedText_;
-    mutable const Font* cachedFont_ = nullptr;
-    mutable float cachedSize_ = 0, cachedMin_ = 0, cachedSpacing_ = 0;
-    mutable Vec2 cachedRect_{};
-    mutable TextAnchor cachedAlign_ = TextAnchor::UpperLeft;
-    mutable bool cachedWrap_ = true, cachedBestFit_ = false;
-    mutable Color cachedColor_;
+    mutable LayoutInputs cachedInputs_;
     mutable float shownSize_ = 40;
 };
 
