@@ -229,6 +229,12 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
             std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
         }
     compactComponents_ = true;
+    // Marks made earlier in the frame (or by the hooks above) must not outlive what they name.
+    auto isDying = [&](const SceneObject* o) { return std::find(dying.begin(), dying.end(), o) != dying.end(); };
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(), isDying), pendingDestroy_.end());
+    pendingComponentDestroy_.erase(std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
+                                                  [&](const Component* c) { return isDying(c->object_); }),
+                                   pendingComponentDestroy_.end());
     for (SceneObject* r : roots) r->transform().DetachFromParent();
     // Collect the owning pointers, then let them go together.
     std::vector<std::unique_ptr<SceneObject>> doomed;

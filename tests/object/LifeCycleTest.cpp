@@ -87,6 +87,26 @@ TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
     EXPECT_EQ(engine.Find("o"), nullptr);
 }
 
+// A scene closed at once takes with it what was already marked for the end of the frame: the
+// end of the frame must not reach back into the freed objects.
+TEST_F(LifeCycle, ClosingASceneDropsItsPendingDestroys) {
+    Scene& scene = engine.OpenScene(1, "closing", false);
+    SceneObject* marked = engine.CreateObject("marked");
+    marked->AddComponent<Probe>("m");
+    SceneObject* holder = engine.CreateObject("holder");
+    Probe* lone = holder->AddComponent<Probe>("lone");
+    holder->AddComponent<Probe>("kept");
+    engine.Destroy(marked);
+    engine.Destroy(lone);
+    log.clear();
+    engine.CloseScene(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"m.OnDisable", "lone.OnDisable", "kept.OnDisable", "m.OnDestroy",
+                                             "lone.OnDestroy", "kept.OnDestroy"}));
+    log.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(LifeCycle, SurvivorsOutliveSceneChanges) {
     engine.OpenScene(0, "first", false);
     SceneObject* keep = engine.CreateObject("keep");

@@ -82,6 +82,25 @@ TEST_F(SceneTest, AdditiveScenesOpenOverTheMainOneAndSingleClosesThemButNotSurvi
     EXPECT_EQ(engine.Find("Shop"), nullptr);
 }
 
+// A second copy of a survivor removes itself in Awake; when another load in the same end of
+// frame replaces its scene, the copy is gone before its destroy comes due.
+class RemovesItself : public engine::Component {
+public:
+    void Awake() override { engine().Destroy(gameObject()); }
+};
+
+TEST_F(SceneTest, TwoLoadsInOneFrameAfterAnObjectRemovedItselfOnWaking) {
+    scenes().Register(5, "Game", [this](engine::Scene&) { engine.CreateObject("Copy")->AddComponent<RemovesItself>(); });
+    scenes().LoadSceneNow(0);
+    scenes().LoadScene(5);
+    scenes().LoadScene(3);
+    Frame();
+    EXPECT_EQ(Open(), std::vector<int>{3});
+    EXPECT_EQ(engine.Find("Copy"), nullptr);
+    Frame();
+    EXPECT_EQ(Open(), std::vector<int>{3});
+}
+
 TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     scenes().LoadSceneNow(0);
     auto op = scenes().LoadSceneAsync(3);
