@@ -235,7 +235,10 @@ std::string RunnerReport::StateLine() {
     out += '[';
     if (device) {
         std::vector<int> v = device->TakeVibrations();
-        for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + std::to_string(v[i]);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            out += std::to_string(v[i]);
+        }
     }
     out += ']';
     Key(out, "opened");
