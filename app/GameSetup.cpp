@@ -5,9 +5,22 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 
-void PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir) {
+namespace {
+bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error) {
+    if (scenes.IsRegistered(scene)) return true;
+    std::string known;
+    for (int n : scenes.registeredScenes()) known += (known.empty() ? "" : ", ") + std::to_string(n);
+    error = "--start-scene " + std::to_string(scene) + ": no scene " + std::to_string(scene) +
+            " is registered (registered: " + (known.empty() ? "none" : known) + ")";
+    return false;
+}
+}  // namespace
+
+bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);
-    content::RegisterScenes(engine.Service<engine::SceneManager>());
+    auto& scenes = engine.Service<engine::SceneManager>();
+    content::RegisterScenes(scenes);
+    if (!CheckStartScene(scenes, options.startScene, error)) return false;
     auto& prefs = engine.Service<engine::PreferenceStore>();
     prefs.Open(dataDir);
     for (const Options::Pref& p : options.prefs) {
@@ -17,17 +30,12 @@ void PrepareEngine(engine::Engine& engine, const Options& options, const std::st
             case Options::Pref::Type::String: prefs.SetString(p.key, p.stringValue); break;
         }
     }
+    return true;
 }
 
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error) {
     auto& scenes = engine.Service<engine::SceneManager>();
-    if (!scenes.IsRegistered(scene)) {
-        std::string known;
-        for (int n : scenes.registeredScenes()) known += (known.empty() ? "" : ", ") + std::to_string(n);
-        error = "--start-scene " + std::to_string(scene) + ": no scene " + std::to_string(scene) +
-                " is registered (registered: " + (known.empty() ? "none" : known) + ")";
-        return false;
-    }
+    if (!CheckStartScene(scenes, scene, error)) return false;
     scenes.LoadSceneNow(scene);
     return true;
 }

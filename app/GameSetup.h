@@ -7,8 +7,10 @@ namespace engine {
 class Engine;
 }
 
-// What both front ends do before the first frame: register every scene, open the preference
-// store in dataDir and apply the --pref values, seed the random source.
-void PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir);
+// What both front ends do before the first frame: register every scene, check the start scene,
+// open the preference store in dataDir and apply the --pref values, seed the random source.
+// False with a message in error when the start scene is not registered; the store is then left
+// as it was, since the run is refused.
+bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error);
 // Opens the first scene now. False with a message in error when no such scene is registered.
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error);

@@ -106,8 +106,8 @@ int RunHeadless(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
         auto& report = engine.Service<engine::RunnerReport>();
-        PrepareEngine(engine, options, dataDir);
         std::string error;
+        if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
         if (options.autoplay && !report.autoplayBot())

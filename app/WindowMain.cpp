@@ -132,8 +132,7 @@ int RunWindow(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(
             std::make_unique<engine::SdlDevice>(dataDir, options.systemLanguage));
         engine.Service<engine::RenderSystem>().SetBackend(&renderer);
-        PrepareEngine(engine, options, dataDir);
-        if (!OpenStartScene(engine, options.startScene, error)) {
+        if (!PrepareEngine(engine, options, dataDir, error) || !OpenStartScene(engine, options.startScene, error)) {
             SDL_Quit();
             return Fail(2, error);
         }

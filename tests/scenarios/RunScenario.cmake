@@ -11,7 +11,8 @@
 #   #: twice               run twice: the state lines must be byte-identical
 #   #: stdin               pass the script on standard input (--script -)
 #   #: out                 write the state lines with --out (standard output must stay empty)
-#   #: data-dir            a fresh --data-dir; `#: prefs-file TEXT` checks its prefs.json
+#   #: data-dir            a fresh --data-dir; `#: prefs-file TEXT` checks its prefs.json,
+#                          `#: no-prefs-file` that the run wrote none
 #   #: clean-temp          run with a fresh TMPDIR that must be empty again afterwards
 #
 # With -DCASES=FILE instead of -DSCENARIO: each line `TEXT | ARGS` is a command line that must
@@ -69,6 +70,7 @@ set(stdout_checks "")
 set(no_stdout_checks "")
 set(stderr_checks "")
 set(prefs_checks "")
+set(no_prefs_file OFF)
 set(lines "")
 set(twice OFF)
 set(use_stdin OFF)
@@ -95,6 +97,8 @@ foreach(d ${directives})
     list(APPEND stderr_checks "${value}")
   elseif(key STREQUAL "prefs-file")
     list(APPEND prefs_checks "${value}")
+  elseif(key STREQUAL "no-prefs-file")
+    set(no_prefs_file ON)
   elseif(key STREQUAL "lines")
     set(lines ${value})
   elseif(key STREQUAL "twice")
@@ -187,6 +191,10 @@ if(prefs_checks)
   foreach(c ${prefs_checks})
     check_contains("${prefs}" "${c}" "prefs.json")
   endforeach()
+endif()
+if(no_prefs_file AND EXISTS ${WORK}/data/prefs.json)
+  file(READ ${WORK}/data/prefs.json prefs)
+  fail("the run wrote a preference store:\n${prefs}")
 endif()
 if(twice)
   run_once(2 again err2)
