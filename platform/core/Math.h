@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 
 namespace engine {
 
@@ -44,6 +46,24 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    // "#rrggbb" or "#rrggbbaa", hex digits in either case. Anything else: false, out untouched.
+    static constexpr bool TryParseHex(std::string_view text, Color& out) {
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+        auto digit = [](char c) {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+            int hi = digit(text[i]), lo = digit(text[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
 };
 
 // Axis-aligned rectangle: min corner and size.

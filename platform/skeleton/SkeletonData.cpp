@@ -72,23 +72,11 @@ std::string EntryName(const Json& entry, const char* kind, size_t index, std::st
     return name;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "#rrggbb" or "#rrggbbaa".
 Color ParseColor(const std::string& s, const std::string& where) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(where, "colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) Fail(where, "colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
-        c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return {c[0], c[1], c[2], c[3]};
+    Color c;
+    if (!Color::TryParseHex(s, c)) Fail(where, "colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
+    return c;
 }
 
 Curve ParseCurve(const Json& key, const std::string& where) {

@@ -8,26 +8,6 @@ namespace engine {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseColor(std::string_view v, Color& out) {
-    if (v.size() != 7 && v.size() != 9) return false;
-    if (v[0] != '#') return false;
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i + 1 < v.size(); i += 2) {
-        int hi = HexDigit(v[i + 1]), lo = HexDigit(v[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return true;
-}
-
 bool ParseSize(std::string_view v, float& out) {
     if (v.empty() || v.size() > 16) return false;
     std::string s(v);
@@ -131,7 +111,7 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
             if (eq != std::string_view::npos) {
                 if (name == "color") {
                     Color c;
-                    if (ParseColor(Unquote(value), c)) {
+                    if (Color::TryParseHex(Unquote(value), c)) {
                         handled = open(Kind::Color);
                         style.color = c;
                     }
