@@ -12,14 +12,16 @@ namespace fs = std::filesystem;
 AssetPaths AssetPaths::Default() {
     std::vector<std::string> folders;
     if (const char* env = std::getenv("PS_ASSET_DIR"); env && *env) folders.emplace_back(env);
+    // An installed game's own copy wins over any build or source tree left on the machine; a
+    // binary in a build tree has no such folder and falls through to them.
+    std::string exe = ExecutableDir();
+    if (!exe.empty()) folders.push_back(exe + "/../share/penguin-shaft");
 #ifdef PS_ASSET_DIR
     folders.emplace_back(PS_ASSET_DIR);
 #endif
 #ifdef PS_SOURCE_DIR
     folders.emplace_back(std::string(PS_SOURCE_DIR) + "/content");
 #endif
-    std::string exe = ExecutableDir();
-    if (!exe.empty()) folders.push_back(exe + "/../share/penguin-shaft");
     return AssetPaths(std::move(folders));
 }
 

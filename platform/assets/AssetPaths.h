@@ -5,8 +5,8 @@
 namespace engine {
 
 // Where content files are looked for, in order. The default search path is: the folder named by
-// the environment variable PS_ASSET_DIR, the build's asset folder (generated pictures, sounds,
-// fonts), the source tree's content/, and share/penguin-shaft next to an installed executable.
+// the environment variable PS_ASSET_DIR, share/penguin-shaft next to an installed executable,
+// the build's asset folder (generated pictures, sounds, fonts), and the source tree's content/.
 // The first folder that has a file wins.
 class AssetPaths {
 public:

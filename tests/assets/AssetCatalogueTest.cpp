@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,21 @@ TEST(AssetPathsTest, FirstFolderWithTheFileWinsAndListingsMergeFolders) {
     EXPECT_EQ(paths.Resolve("manifest/a.json"), second / "manifest/a.json");
     EXPECT_EQ(paths.Resolve("manifest/c.json"), "");
     EXPECT_EQ(paths.ListFiles("manifest", ".json"), (std::vector<std::string>{"a.json", "b.json"}));
-    EXPECT_FALSE(engine::AssetPaths::Default().folders().empty());
+}
+
+// An installed game reads its own installed copy before any build or source tree that happens
+// to be on the machine; the environment variable still comes first.
+TEST(AssetPathsTest, DefaultOrderIsEnvironmentThenInstalledCopyThenBuildThenSource) {
+    const char* old = std::getenv("PS_ASSET_DIR");
+    std::string saved = old ? old : "";
+    setenv("PS_ASSET_DIR", "/from/env", 1);
+    std::vector<std::string> folders = engine::AssetPaths::Default().folders();
+    if (old)
+        setenv("PS_ASSET_DIR", saved.c_str(), 1);
+    else
+        unsetenv("PS_ASSET_DIR");
+    std::string installed = engine::AssetPaths::ExecutableDir() + "/../share/penguin-shaft";
+    EXPECT_EQ(folders, (std::vector<std::string>{"/from/env", installed, PS_ASSET_DIR, std::string(PS_SOURCE_DIR) + "/content"}));
 }
 
 }  // namespace
