@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/backend/headless/WholeNumber.h"
+
 namespace {
 
 const std::vector<std::string>& LanguageNames() {
@@ -18,16 +20,6 @@ const std::vector<std::string>& LanguageNames() {
         "Slovenian", "Spanish",    "Swedish",    "Thai",       "Turkish",    "Ukrainian", "Vietnamese",
         "Unknown"};
     return names;
-}
-
-bool ParseWhole(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || (s[0] == '-' && s.size() > 1))) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
 }
 
 bool ParseUnsigned(const std::string& s, unsigned long long& out) {
@@ -56,7 +48,7 @@ bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
     }
     if (type == "int") {
         long long v = 0;
-        if (!ParseWhole(value, INT_MIN, INT_MAX, v)) {
+        if (!engine::ParseWholeNumber(value, INT_MIN, INT_MAX, v)) {
             why = "'" + value + "' is not a 32-bit whole number";
             return false;
         }
@@ -183,17 +175,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.systemLanguage = value;
         } else if (arg == "--start-scene") {
             if (!takeValue("a scene number")) return false;
-            if (!ParseWhole(value, 0, INT_MAX, n)) return bad("the scene number must be a whole number of 0 or more");
+            if (!engine::ParseWholeNumber(value, 0, INT_MAX, n)) return bad("the scene number must be a whole number of 0 or more");
             o.startScene = static_cast<int>(n);
         } else if (arg == "--fps") {
             if (!takeValue("a frame rate")) return false;
             // The engine clamps a frame to 1/3 s, so slower rates could not keep 1/N per frame.
-            if (!ParseWhole(value, 3, 1000, n)) return bad("the frame rate must be a whole number from 3 to 1000");
+            if (!engine::ParseWholeNumber(value, 3, 1000, n)) return bad("the frame rate must be a whole number from 3 to 1000");
             o.fps = static_cast<int>(n);
             headlessOnly.push_back(arg);
         } else if (arg == "--frames") {
             if (!takeValue("a number of frames")) return false;
-            if (!ParseWhole(value, 0, LLONG_MAX, n)) return bad("the number of frames must be a whole number of 0 or more");
+            if (!engine::ParseWholeNumber(value, 0, LLONG_MAX, n)) return bad("the number of frames must be a whole number of 0 or more");
             o.frames = n;
             headlessOnly.push_back(arg);
         } else if (arg == "--script") {

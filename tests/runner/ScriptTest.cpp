@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend/headless/Script.h"
+#include "platform/backend/headless/WholeNumber.h"
 
 namespace {
 
@@ -80,3 +81,20 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
 }
 
 }  // namespace
+
+TEST(WholeNumberTest, AcceptsOnlyPlainDecimalsInRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long long value;
+    };
+    const Case cases[] = {{"0", true, 0},       {"42", true, 42},      {"-7", true, -7},   {"100", true, 100},
+                          {"101", false, 0},    {"-11", false, 0},     {"", false, 0},     {"-", false, 0},
+                          {"+5", false, 0},     {" 5", false, 0},      {"5 ", false, 0},   {"3.0", false, 0},
+                          {"0x10", false, 0},   {"99999999999999999999", false, 0}};
+    for (const Case& c : cases) {
+        long long out = -1;
+        EXPECT_EQ(engine::ParseWholeNumber(c.text, -10, 100, out), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(out, c.ok ? c.value : -1) << '"' << c.text << '"';
+    }
+}

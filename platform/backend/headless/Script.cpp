@@ -6,19 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/backend/headless/WholeNumber.h"
+
 namespace engine {
 
 namespace {
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty() || (s[0] != '-' && !std::isdigit(static_cast<unsigned char>(s[0])))) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 bool ParseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
@@ -54,14 +46,14 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         if (w[0] == "every") {
             long long n = 0;
             if (w.size() != 3 || w[2] != "dump") return fail("expected `every N dump`");
-            if (!ParseInt(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not '" + w[1] + "'");
+            if (!ParseWholeNumber(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not '" + w[1] + "'");
             out.dumpEvery.push_back(static_cast<int>(n));
             continue;
         }
         if (w[0] != "at") return fail("unknown command '" + w[0] + "' (expected `at F ...` or `every N dump`)");
         if (w.size() < 3) return fail("expected `at F COMMAND ...`");
         long long frame = 0;
-        if (!ParseInt(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not '" + w[1] + "'");
+        if (!ParseWholeNumber(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not '" + w[1] + "'");
         if (frame < lastFrame)
             return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
                         " (frames of `at` lines must not decrease)");
