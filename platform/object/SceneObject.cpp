@@ -33,6 +33,9 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::OnParentChanged() {
     Transform* p = transform_.parent();
+    // A child lives in its parent's scene, so it closes with it and never outlives it.
+    if (p && scene_ && p->gameObject()->scene_ && p->gameObject()->scene_ != scene_)
+        engine_.MoveToScene(this, *p->gameObject()->scene_);
     RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }
 

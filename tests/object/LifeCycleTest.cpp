@@ -107,6 +107,31 @@ TEST_F(LifeCycle, ClosingASceneDropsItsPendingDestroys) {
     EXPECT_TRUE(log.empty());
 }
 
+// Parenting across scenes moves the child into its parent's scene: closing the child's old scene
+// leaves it alone, and it goes (with its hooks) when its parent's scene closes.
+TEST_F(LifeCycle, AChildParentedIntoAnotherSceneLivesAndDiesWithThatScene) {
+    Scene& main = engine.OpenScene(5, "main", false);
+    SceneObject* canvas = engine.CreateObject("canvas");
+    Scene& added = engine.OpenScene(6, "added", true);
+    engine.BeginBuild(&added);
+    SceneObject* popup = engine.CreateObject("popup");
+    popup->AddComponent<Probe>("popup");
+    engine.CreateObject("label", popup)->AddComponent<Probe>("label");
+    engine.EndBuild();
+    popup->transform().SetParent(&canvas->transform(), false);
+    EXPECT_EQ(popup->scene(), &main);
+    EXPECT_EQ(engine.Find("label")->scene(), &main);
+
+    engine.CloseScene(added);
+    log.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"popup.Start", "label.Start", "popup.Update", "label.Update",
+                                             "popup.LateUpdate", "label.LateUpdate"}));
+    log.clear();
+    engine.CloseScene(main);
+    EXPECT_EQ(log, (std::vector<std::string>{"popup.OnDisable", "label.OnDisable", "popup.OnDestroy", "label.OnDestroy"}));
+}
+
 TEST_F(LifeCycle, SurvivorsOutliveSceneChanges) {
     engine.OpenScene(0, "first", false);
     SceneObject* keep = engine.CreateObject("keep");
