@@ -21,7 +21,16 @@ void SceneLoadOperation::Step() {
 }
 
 void SceneUnloadOperation::Step() {
-    if (manager_ && !failed_ && manager_->IsOpen(target_)) manager_->Close(*target_);
+    if (manager_ && !failed_ && manager_->IsOpen(target_)) {
+        // Checked again: another unload since the call may have left this the last scene.
+        if (manager_->sceneCount() < 2) {
+            Log::Error("UnloadSceneAsync: \"" + target_->name() +
+                       "\" became the only open scene before its unload and cannot be unloaded; it stays open");
+            failed_ = true;
+        } else {
+            manager_->Close(*target_);
+        }
+    }
     Complete();
 }
 

@@ -166,4 +166,20 @@ TEST_F(SceneTest, UnknownScenesAndImpossibleUnloadsAreLoggedAndChangeNothing) {
     EXPECT_EQ(load->scene(), nullptr);
 }
 
+// Each unload was possible when asked; together they would close every scene.
+TEST_F(SceneTest, TwoUnloadsInOneFrameStillLeaveTheLastSceneOpen) {
+    scenes().LoadSceneNow(3);
+    scenes().LoadSceneNow(7, LoadSceneMode::Additive);
+    engine::LogCapture log;
+    auto shop = scenes().UnloadSceneAsync(7);
+    auto menu = scenes().UnloadSceneAsync(3);
+    Frame();
+    EXPECT_EQ(Open(), std::vector<int>{3});
+    EXPECT_TRUE(shop->isDone());
+    EXPECT_FALSE(shop->failed());
+    EXPECT_TRUE(menu->isDone());
+    EXPECT_TRUE(menu->failed());
+    EXPECT_EQ(log.Count("only open scene"), 1) << log.Text();
+}
+
 }  // namespace
