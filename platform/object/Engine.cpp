@@ -60,6 +60,7 @@ Scene& Engine::OpenScene(int buildIndex, const std::string& name, bool additive)
     if (!additive)
         while (!scenes_.empty()) CloseScene(*scenes_.back());
     scenes_.push_back(std::make_unique<Scene>(buildIndex, name));
+    scenes_.back()->serial_ = ++sceneSerial_;
     return *scenes_.back();
 }
 

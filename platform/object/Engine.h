@@ -166,6 +166,7 @@ private:
     bool drawEnabled_ = false;
     bool quitRequested_ = false;
     bool compactComponents_ = false;
+    uint64_t sceneSerial_ = 0;
     Engine* previous_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,16 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     void GetRootObjects(std::vector<SceneObject*>& out) const;
     bool isLoaded() const { return loaded_; }
+    // Unique for every scene an engine opens, so a scene opened where a closed one lived is not
+    // taken for it.
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class Engine;
     int buildIndex_;
     std::string name_;
     bool loaded_ = true;
+    uint64_t serial_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

@@ -21,7 +21,7 @@ void SceneLoadOperation::Step() {
 }
 
 void SceneUnloadOperation::Step() {
-    if (manager_ && !failed_ && manager_->IsOpen(target_)) {
+    if (manager_ && !failed_ && manager_->IsOpen(target_, targetSerial_)) {
         // Checked again: another unload since the call may have left this the last scene.
         if (manager_->sceneCount() < 2) {
             Log::Error("UnloadSceneAsync: \"" + target_->name() +
@@ -112,6 +112,7 @@ std::shared_ptr<SceneUnloadOperation> SceneManager::NewUnload(Scene* scene) {
     auto op = std::make_shared<SceneUnloadOperation>();
     op->manager_ = this;
     op->target_ = scene;
+    op->targetSerial_ = scene ? scene->serial() : 0;
     op->failed_ = scene == nullptr;
     return AsyncOperations::Start(op);
 }
@@ -162,9 +163,9 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-bool SceneManager::IsOpen(const Scene* scene) const {
+bool SceneManager::IsOpen(const Scene* scene, uint64_t serial) const {
     for (const auto& s : engine_.openScenes())
-        if (s.get() == scene) return true;
+        if (s.get() == scene && s->serial() == serial) return true;
     return false;
 }
 

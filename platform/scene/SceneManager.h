@@ -50,6 +50,7 @@ private:
     void Step() override;
     SceneManager* manager_ = nullptr;
     Scene* target_ = nullptr;
+    uint64_t targetSerial_ = 0;
     bool failed_ = false;
 };
 
@@ -120,7 +121,7 @@ private:
     bool Check(int buildIndex, const char* what) const;
     Scene* Open(int buildIndex, LoadSceneMode mode);
     void Close(Scene& scene);
-    bool IsOpen(const Scene* scene) const;
+    bool IsOpen(const Scene* scene, uint64_t serial) const;
     std::shared_ptr<SceneLoadOperation> NewLoad(int buildIndex, LoadSceneMode mode, bool known);
     std::shared_ptr<SceneUnloadOperation> NewUnload(Scene* scene);
 

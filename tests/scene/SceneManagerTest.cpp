@@ -182,4 +182,16 @@ TEST_F(SceneTest, TwoUnloadsInOneFrameStillLeaveTheLastSceneOpen) {
     EXPECT_EQ(log.Count("only open scene"), 1) << log.Text();
 }
 
+TEST_F(SceneTest, AnUnloadForAClosedSceneLeavesTheSceneOpenedAfterIt) {
+    scenes().LoadSceneNow(3);
+    scenes().LoadSceneNow(7, LoadSceneMode::Additive);
+    auto unload = scenes().UnloadSceneAsync(7);
+    // The shop closes with a single load and opens again before the unload runs.
+    scenes().LoadSceneNow(3);
+    scenes().LoadSceneNow(7, LoadSceneMode::Additive);
+    Frame();
+    EXPECT_TRUE(unload->isDone());
+    EXPECT_EQ(Open(), (std::vector<int>{3, 7}));
+}
+
 }  // namespace
