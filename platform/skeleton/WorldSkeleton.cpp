@@ -17,10 +17,7 @@ void WorldSkeleton::Update() {
 // Posed after every Update, routine and tween, so an animation set this frame shows this frame.
 void WorldSkeleton::LateUpdate() { Refresh(); }
 
-void WorldSkeleton::Refresh() {
-    player_.UpdatePose();
-    bounds_ = player_.Bounds(SkeletonToWorld());
-}
+void WorldSkeleton::Refresh() { player_.UpdatePose(); }
 
 Affine2 WorldSkeleton::SkeletonToWorld() const {
     float unit = player_.data() ? 1.0f / player_.data()->pixelsPerUnit() : 1.0f;

@@ -21,15 +21,15 @@ public:
     void Update() override;
     void LateUpdate() override;
     void Submit(DrawList& list) override;
-    Rect WorldBounds() const override { return bounds_; }
+    // From the pose as of the last frame and the placement now, so a copy placed after it was
+    // built is judged where it is.
+    Rect WorldBounds() const override { return player_.Bounds(SkeletonToWorld()); }
 
     // Skeleton units -> world.
     Affine2 SkeletonToWorld() const;
 
 private:
     void Refresh();
-
-    Rect bounds_{};
 };
 
 }  // namespace engine

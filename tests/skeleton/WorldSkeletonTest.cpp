@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/object/Engine.h"
+#include "platform/object/Template.h"
+#include "platform/render/Camera.h"
 #include "platform/skeleton/WorldSkeleton.h"
 #include "tests/skeleton/SkeletonFixture.h"
 
@@ -10,6 +12,21 @@ using skeleton_test::ArmSkeleton;
 namespace {
 
 Vec2 Centre(const DrawItem& item) { return (item.corners[0] + item.corners[2]) * 0.5f; }
+
+struct LeaveCounter : Component {
+    int left = 0;
+    void OnBecameInvisible() override { ++left; }
+};
+
+// Copies the template at a point during its Update, as spawners do.
+struct Spawner : Component {
+    Template tmpl;
+    Vec2 at;
+    SceneObject* made = nullptr;
+    void Update() override {
+        if (!made) made = engine().Instantiate(tmpl, at);
+    }
+};
 
 TEST(WorldSkeleton, DrawsOneQuadPerSlotInWorldUnitsWithFlipColourAndOrder) {
     Engine engine;
@@ -75,6 +92,30 @@ TEST(WorldSkeleton, AnimationAssetPutsOnItsSkin) {
     EXPECT_EQ(skel->skinName(), "red");
     EXPECT_EQ(skel->pose().SlotPart(1)->imagePath, "claw");
     EXPECT_NEAR(skel->pose().bones()[1].rotation, 22.5f, 1e-4);
+}
+
+TEST(WorldSkeleton, ACopyMadeAboveTheViewIsNotToldItLeftIt) {
+    Engine engine;
+    engine.CreateObject("camera")->AddComponent<Camera>();  // 5 units up and down from the origin
+    auto data = ArmSkeleton();
+    auto* spawner = engine.CreateObject("spawner")->AddComponent<Spawner>();
+    spawner->at = {0, 20};
+    spawner->tmpl = {"penguin", [data](SceneObject& root) {
+                         root.AddComponent<WorldSkeleton>()->SetSkeletonData(data);
+                         root.AddComponent<LeaveCounter>();
+                     }};
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
+    ASSERT_NE(spawner->made, nullptr);
+    auto* counter = spawner->made->GetComponent<LeaveCounter>();
+    EXPECT_EQ(counter->left, 0);
+    EXPECT_FALSE(spawner->made->GetComponent<WorldSkeleton>()->isVisible());
+
+    // Coming into the view and going out of it again is a leave.
+    spawner->made->transform().SetPosition({0, 0});
+    engine.RunFrame(1.0 / 60);
+    spawner->made->transform().SetPosition({0, -20});
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(counter->left, 1);
 }
 
 }  // namespace
