@@ -2,18 +2,44 @@
 
 namespace engine {
 
-void Input::QueuePress(Vec2 screenPoint) {
-    queuedPress_ = true;
-    queuedPressAt_ = screenPoint;
+void Input::QueuePress(Vec2 screenPoint) { Queue(PointerEvent::Tap, screenPoint); }
+
+void Input::QueuePointerMove(Vec2 screenPoint) {
+    // Only where a run of moves ends matters, so a paused or slow loop does not pile them up.
+    if (!queuedPointer_.empty() && queuedPointer_.back().kind == PointerEvent::Move)
+        queuedPointer_.back().at = screenPoint;
+    else
+        Queue(PointerEvent::Move, screenPoint);
 }
 
 void Input::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    pressed_ = queuedPress_;
-    if (pressed_) pointer_ = queuedPressAt_;
+    pressed_ = false;
+    released_ = false;
+    for (const Queued& e : queuedPointer_) {
+        pointer_ = e.at;
+        switch (e.kind) {
+        case PointerEvent::Tap:
+            pressed_ = released_ = true;
+            held_ = false;
+            pressAt_ = e.at;
+            break;
+        case PointerEvent::Down:
+            pressed_ = held_ = true;
+            pressAt_ = e.at;
+            break;
+        case PointerEvent::Move:
+            break;
+        case PointerEvent::Up:
+            // An up with nothing held (its down was never queued) releases nothing.
+            if (held_) released_ = true;
+            held_ = false;
+            break;
+        }
+    }
+    queuedPointer_.clear();
     consumed_ = false;
     back_ = queuedBack_;
-    queuedPress_ = false;
     queuedBack_ = false;
     if (!queuedPause_.empty()) {
         std::vector<bool> changes;

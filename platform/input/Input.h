@@ -14,9 +14,16 @@ public:
     explicit Input(Engine& engine) : engine_(engine) {}
 
     // --- backend side -------------------------------------------------------------------
+    // A press and its release in one frame (a tap, a click from a script, a key standing in
+    // for the pointer).
     void QueuePress(Vec2 screenPoint);
+    // The primary pointer goes down and stays held until QueuePointerUp.
+    void QueuePointerDown(Vec2 screenPoint) { Queue(PointerEvent::Down, screenPoint); }
+    void QueuePointerMove(Vec2 screenPoint);
+    void QueuePointerUp(Vec2 screenPoint) { Queue(PointerEvent::Up, screenPoint); }
     void QueueBack() { queuedBack_ = true; }
     void QueueAppPause(bool paused) { queuedPause_.push_back(paused); }
+    // Moves the pointer at once, outside the queue (a hovering mouse).
     void SetPointerPosition(Vec2 screenPoint) { pointer_ = screenPoint; }
 
     // --- game side, valid for the current frame -----------------------------------------
@@ -24,7 +31,16 @@ public:
     bool primaryPressed() const { return pressed_; }
     // The same press, unless a UI control took it.
     bool primaryPressedForWorld() const { return pressed_ && !consumed_; }
+    // The primary pointer is down at the end of this frame's input (a tap never is).
+    bool primaryHeld() const { return held_; }
+    // The primary pointer came up this frame (a tap does both in one frame).
+    bool primaryReleased() const { return released_; }
+    // Where the pointer is: while held, where it has been dragged to; after a release, where it
+    // came up.
     Vec2 pointerPosition() const { return pointer_; }
+    // Where this frame's press went down (the last one, if several); the pointer may have moved
+    // on from there within the same frame.
+    Vec2 pressPosition() const { return pressAt_; }
     bool backPressed() const { return back_; }
     // Called by the UI when this frame's press landed on a control.
     void ConsumePress() { consumed_ = true; }
@@ -34,16 +50,25 @@ public:
     void OnPhase(FramePhase phase) override;
 
 private:
+    enum class PointerEvent : unsigned char { Tap, Down, Move, Up };
+    struct Queued {
+        PointerEvent kind;
+        Vec2 at;
+    };
+    void Queue(PointerEvent kind, Vec2 at) { queuedPointer_.push_back({kind, at}); }
+
     Engine& engine_;
-    bool queuedPress_ = false;
-    Vec2 queuedPressAt_{};
+    std::vector<Queued> queuedPointer_;
     bool queuedBack_ = false;
     std::vector<bool> queuedPause_;
     bool pressed_ = false;
     bool consumed_ = false;
+    bool held_ = false;
+    bool released_ = false;
     bool back_ = false;
     bool appPaused_ = false;
     Vec2 pointer_{};
+    Vec2 pressAt_{};
 };
 
 }  // namespace engine

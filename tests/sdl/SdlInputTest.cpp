@@ -84,16 +84,100 @@ TEST_F(SdlInputTest, FirstTouchAndSpacePress) {
     Send(touch);
     engine.RunFrame(1.0 / 60);
     EXPECT_FALSE(input().primaryPressed());
+    Send(Key(SDLK_SPACE));  // nor does the space bar in the middle of a touch
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(input().primaryPressed());
+    EXPECT_TRUE(input().primaryHeld());
+
+    touch.type = SDL_FINGERUP;
+    touch.tfinger.fingerId = 7;
+    Send(touch);
 
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 125 + 10;
     motion.motion.y = 1000 - 20;
     Send(motion);
-    Send(Key(SDLK_SPACE));  // presses where the mouse pointer is
+    Send(Key(SDLK_SPACE));  // presses and releases where the mouse pointer is
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(input().primaryPressed());
+    EXPECT_TRUE(input().primaryReleased());
+    EXPECT_FALSE(input().primaryHeld());
     EXPECT_EQ(input().pointerPosition(), (Vec2{10, 20}));
+}
+
+TEST_F(SdlInputTest, AHeldMouseButtonOrFingerDragsThePointer) {
+    // Each event is a window point (the play area starts 125 pixels in) or, for a touch, the
+    // same point as a fraction of the 1000x1000 window.
+    struct Case {
+        const char* name;
+        Uint32 down, motion, up;
+    };
+    const Case cases[] = {
+        {"mouse", SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP},
+        {"finger", SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto event = [&](Uint32 type, int x, int y) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_FINGERDOWN || type == SDL_FINGERMOTION || type == SDL_FINGERUP) {
+                e.tfinger.fingerId = 3;
+                e.tfinger.x = static_cast<float>(x) / 1000;
+                e.tfinger.y = static_cast<float>(y) / 1000;
+            } else if (type == SDL_MOUSEMOTION) {
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = x;
+                e.button.y = y;
+            }
+            return e;
+        };
+        Send(event(c.down, 125 + 100, 1000 - 500));
+        engine.RunFrame(1.0 / 60);
+        EXPECT_TRUE(input().primaryPressed());
+        EXPECT_TRUE(input().primaryHeld());
+
+        Send(event(c.motion, 125 + 200, 1000 - 500));
+        Send(event(c.motion, 125 + 300, 1000 - 600));
+        engine.RunFrame(1.0 / 60);
+        EXPECT_FALSE(input().primaryPressed());
+        EXPECT_TRUE(input().primaryHeld());
+        EXPECT_EQ(input().pointerPosition(), (Vec2{300, 600}));
+
+        // Onto the bar beside the play area and up there: still the same drag, and it ends.
+        Send(event(c.motion, 50, 1000 - 600));
+        Send(event(c.up, 40, 1000 - 600));
+        engine.RunFrame(1.0 / 60);
+        EXPECT_TRUE(input().primaryReleased());
+        EXPECT_FALSE(input().primaryHeld());
+        EXPECT_EQ(input().pointerPosition(), (Vec2{-85, 600}));
+
+        // A press that started on the bar is no drag, and its up releases nothing.
+        Send(event(c.down, 50, 500));
+        Send(event(c.motion, 500, 500));
+        engine.RunFrame(1.0 / 60);
+        EXPECT_FALSE(input().primaryHeld());
+        Send(event(c.up, 500, 500));
+        engine.RunFrame(1.0 / 60);
+        EXPECT_FALSE(input().primaryReleased());
+    }
+}
+
+TEST_F(SdlInputTest, GoingToTheBackgroundEndsAHeldPress) {
+    Send(MouseDown(500, 500));
+    engine.RunFrame(1.0 / 60);
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // the button's up goes to another window
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(input().primaryReleased());
+    EXPECT_FALSE(input().primaryHeld());
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Send(MouseDown(600, 500));  // and the next press is a press again
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(input().primaryHeld());
 }
 
 TEST_F(SdlInputTest, BackKeysAndWindowRequests) {

@@ -2,16 +2,26 @@
 
 namespace engine {
 
-void SdlInput::Press(Vec2 p, Input& input) {
+bool SdlInput::PointerDown(Vec2 p, Input& input) {
     // The bars around the play area are not part of the game's screen.
-    if (!area_.ContainsScreenPoint(p)) return;
+    if (!area_.ContainsScreenPoint(p)) return false;
     input.SetPointerPosition(p);
-    input.QueuePress(p);
+    input.QueuePointerDown(p);
+    heldAt_ = p;
+    return true;
+}
+
+void SdlInput::PointerUp(Vec2 p, Input& input) {
+    input.QueuePointerUp(p);
+    holder_ = Holder::None;
 }
 
 void SdlInput::SetBackground(bool on, Input& input) {
     if (on == background_) return;
     background_ = on;
+    // The button or finger may come up while the window is away and never be reported.
+    if (on && holder_ != Holder::None) PointerUp(heldAt_, input);
+    if (on) fingerDown_ = false;
     input.QueueAppPause(on);
 }
 
@@ -24,40 +34,60 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         haveMouse_ = true;
         pointer_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        input.SetPointerPosition(pointer_);
+        if (holder_ == Holder::Mouse) {
+            // Queued, so a drag reaches the game in the order it happened, around its down and up.
+            heldAt_ = pointer_;
+            input.QueuePointerMove(pointer_);
+        } else {
+            input.SetPointerPosition(pointer_);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events too; the mouse copies SDL makes of them are skipped.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         haveMouse_ = true;
         pointer_ = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        Press(pointer_, input);
+        if (holder_ == Holder::None && PointerDown(pointer_, input)) holder_ = Holder::Mouse;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer_ = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (holder_ == Holder::Mouse) PointerUp(pointer_, input);
         break;
     case SDL_FINGERDOWN:
         if (fingerDown_) break;  // only the first touch presses
         fingerDown_ = true;
         finger_ = e.tfinger.fingerId;
-        Press(area_.ToScreenPoint({e.tfinger.x * static_cast<float>(outputWidth_),
-                                   e.tfinger.y * static_cast<float>(outputHeight_)}),
-              input);
+        if (holder_ == Holder::None && PointerDown(FromTouch(e.tfinger.x, e.tfinger.y), input))
+            holder_ = Holder::Finger;
         break;
     case SDL_FINGERMOTION:
-        if (fingerDown_ && e.tfinger.fingerId == finger_)
-            input.SetPointerPosition(area_.ToScreenPoint(
-                {e.tfinger.x * static_cast<float>(outputWidth_), e.tfinger.y * static_cast<float>(outputHeight_)}));
+        if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+        if (holder_ == Holder::Finger) {
+            heldAt_ = FromTouch(e.tfinger.x, e.tfinger.y);
+            input.QueuePointerMove(heldAt_);
+        } else {
+            input.SetPointerPosition(FromTouch(e.tfinger.x, e.tfinger.y));
+        }
         break;
     case SDL_FINGERUP:
-        if (fingerDown_ && e.tfinger.fingerId == finger_) fingerDown_ = false;
+        if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+        fingerDown_ = false;
+        if (holder_ == Holder::Finger) PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), input);
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         switch (e.key.keysym.sym) {
-        case SDLK_SPACE:
-            Press(haveMouse_ && area_.ContainsScreenPoint(pointer_)
-                      ? pointer_
-                      : Vec2{static_cast<float>(area_.width) / 2, static_cast<float>(area_.height) / 2},
-                  input);
+        case SDLK_SPACE: {
+            // Not in the middle of a drag: its press and release would end it.
+            if (holder_ != Holder::None) break;
+            Vec2 p = haveMouse_ && area_.ContainsScreenPoint(pointer_)
+                         ? pointer_
+                         : Vec2{static_cast<float>(area_.width) / 2, static_cast<float>(area_.height) / 2};
+            input.SetPointerPosition(p);
+            input.QueuePress(p);
             break;
+        }
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             input.QueueBack();

@@ -14,8 +14,9 @@ struct WindowRequests {
     bool screenshot = false;
 };
 
-// Turns SDL events into the engine's input: the left mouse button, the first touch and the
-// space bar are the primary press; Escape and the Android back key are the back key; the window
+// Turns SDL events into the engine's input: the left mouse button and the first touch are the
+// primary pointer (down, dragged while held, up), the space bar a press and release where the
+// mouse is; Escape and the Android back key are the back key; the window
 // minimised or losing focus sends the app to the background and coming back resumes it.
 // Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
 class SdlInput {
@@ -36,7 +37,12 @@ public:
 
 private:
     Vec2 FromWindow(float wx, float wy) const { return area_.ToScreenPoint({wx * scaleX_, wy * scaleY_}); }
-    void Press(Vec2 screenPoint, Input& input);
+    Vec2 FromTouch(float tx, float ty) const {
+        return area_.ToScreenPoint({tx * static_cast<float>(outputWidth_), ty * static_cast<float>(outputHeight_)});
+    }
+    // Whether the point is on the play area, and so went to the game.
+    bool PointerDown(Vec2 screenPoint, Input& input);
+    void PointerUp(Vec2 screenPoint, Input& input);
     void SetBackground(bool on, Input& input);
 
     PlayArea area_;
@@ -46,6 +52,10 @@ private:
     Vec2 pointer_{};
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
+    // Which of the two holds the game's pointer down, if either: the other is then ignored.
+    enum class Holder : unsigned char { None, Mouse, Finger };
+    Holder holder_ = Holder::None;
+    Vec2 heldAt_{};
     bool background_ = false;
 };
 
