@@ -47,14 +47,16 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::OnPointerClick(const PointerEventData& event) {
+void Slider::OnPointerClick(const PointerEventData& event) { SetValueFromScreenPoint(event.position); }
+
+void Slider::SetValueFromScreenPoint(Vec2 screenPoint) {
     if (!IsInteractable()) return;
     Canvas* canvas = Canvas::RootOf(*gameObject());
     const CanvasNode* node = canvas ? canvas->FindNode(*gameObject()) : nullptr;
     if (!node) return;
     Affine2 toScreen = canvas->NodeToScreen(*node);
     if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0 || node->canvasRect.width <= 0) return;
-    Vec2 p = toScreen.Inverse().Apply(event.position);
+    Vec2 p = toScreen.Inverse().Apply(screenPoint);
     SetNormalizedValue((p.x - node->canvasRect.x) / node->canvasRect.width);
 }
 

@@ -6,8 +6,9 @@
 namespace engine {
 
 // A horizontal value between minValue and maxValue. A tap sets the value from where it lands
-// across the slider's rectangle. fillRect (anchored from the left) and handleRect follow the
-// value.
+// across the slider's rectangle, and a press held on it drags the value along (the UI service
+// keeps the pointer on the slider until it is released). fillRect (anchored from the left) and
+// handleRect follow the value.
 class Slider : public Selectable {
 public:
     float minValue = 0;
@@ -26,6 +27,10 @@ public:
     void SetNormalizedValue(float t);
 
     void OnPointerClick(const PointerEventData& event) override;
+    // Sets the value from a screen point's place across the slider's rectangle (left edge
+    // minValue, right edge maxValue, clamped beyond them); nothing if the slider is not
+    // interactable or not laid out on a canvas.
+    void SetValueFromScreenPoint(Vec2 screenPoint);
     // Places fillRect and handleRect for the current value.
     void UpdateVisuals();
     void OnEnable() override { UpdateVisuals(); }

@@ -47,7 +47,15 @@ void UISystem::OnPhase(FramePhase phase) {
         case FramePhase::Input: {
             UpdateLayout();
             Input& input = engine_.Service<Input>();
-            if (input.primaryPressed() && RoutePress(input.pointerPosition())) input.ConsumePress();
+            if (input.primaryPressed()) {
+                bool taken = false;
+                PointerClickHandler* handler = Route(input.pressPosition(), taken);
+                if (taken) input.ConsumePress();
+                // Only a press that lands on a slider drags it; one that started elsewhere and
+                // slides over it does not.
+                dragged_ = dynamic_cast<Slider*>(handler);
+            }
+            FollowDrag(input);
             break;
         }
         // After Update, after tweens, after LateUpdate: wherever game code may have moved
@@ -112,14 +120,29 @@ UISystem::Hit UISystem::Raycast(Vec2 screenPoint) {
 }
 
 bool UISystem::RoutePress(Vec2 screenPoint) {
+    bool taken = false;
+    Route(screenPoint, taken);
+    return taken;
+}
+
+PointerClickHandler* UISystem::Route(Vec2 screenPoint, bool& taken) {
     Hit hit = Raycast(screenPoint);
-    if (!hit.graphic) return false;
-    bool taken = hit.graphic->blocksWorldTaps;
+    taken = false;
+    if (!hit.graphic) return nullptr;
+    taken = hit.graphic->blocksWorldTaps;
     if (hit.handler) {
         hit.handler->OnPointerClick({screenPoint, hit.graphic->gameObject()});
         taken = true;
     }
-    return taken;
+    return hit.handler;
+}
+
+void UISystem::FollowDrag(const Input& input) {
+    Slider* slider = dragged_.Get();
+    if (!slider) return;
+    // The release frame moves it too: the pointer may have gone on before it came up.
+    if (input.primaryHeld() || input.primaryReleased()) slider->SetValueFromScreenPoint(input.pointerPosition());
+    if (!input.primaryHeld()) dragged_.Reset();
 }
 
 SceneObject* UISystem::FindActive(const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/object/Engine.h"
+#include "platform/object/Ref.h"
 #include "platform/render/DrawList.h"
 #include "platform/text/Font.h"
 
@@ -14,14 +15,17 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class Input;
 class RectTransform;
 class Transform;
 struct CanvasNode;
 class PointerClickHandler;
+class Slider;
 
 // The UI service: keeps the canvases, routes this frame's press to the topmost control under
-// the pointer (after the Input service, in the Input phase), keeps layouts current, and gives
-// the headless runner its handles on the UI by object name.
+// the pointer (after the Input service, in the Input phase), lets a slider that took the press
+// follow the pointer until it is released, keeps layouts current, and gives the headless runner
+// its handles on the UI by object name.
 class UISystem : public EngineService {
 public:
     explicit UISystem(Engine& engine);
@@ -49,6 +53,8 @@ public:
     // Hands a press to the control under it; returns whether the press was taken (and so is not
     // a press for the world). The Input phase does this with the frame's press.
     bool RoutePress(Vec2 screenPoint);
+    // The slider a held press is dragging, if any.
+    Slider* draggedSlider() const { return dragged_.Get(); }
 
     // --- the runner's handles ---------------------------------------------------------
     // The active UI object with this name, the topmost one if several; null if none.
@@ -81,12 +87,16 @@ public:
 
 private:
     void SortCanvases();
+    // The handler the press went to (null if none) and whether the press was taken.
+    PointerClickHandler* Route(Vec2 screenPoint, bool& taken);
+    void FollowDrag(const Input& input);
     Engine& engine_;
     std::vector<Canvas*> registered_;
     std::vector<Canvas*> roots_;
     bool dirty_ = true;
     std::unordered_map<const RectTransform*, SyncState> sync_;
     std::shared_ptr<Font> defaultFont_;
+    Ref<Slider> dragged_;
 };
 
 }  // namespace engine
