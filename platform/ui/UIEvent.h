@@ -41,7 +41,8 @@ public:
             }
             e.fn(args...);
         }
-        if (dead) Prune();
+        // A listener may have taken every listener off meanwhile.
+        if (dead && list_) Prune();
     }
 
 private:

@@ -200,4 +200,22 @@ TEST_F(TapRouting, ListenersOfDestroyedOwnersAreDropped) {
     EXPECT_EQ(button->onClick.listenerCount(), 1);
 }
 
+TEST_F(TapRouting, AListenerMayClearTheListWhileADestroyedOwnersListenerIsSkipped) {
+    Button* button = MakeButton("b", {0, 0}, 100);
+    SceneObject* owner = engine.CreateObject("listener");
+    button->onClick.AddListener(*owner->AddComponent<RectTransform>(), [] {});
+    int calls = 0;
+    // A one-shot button: its first tap takes every listener off.
+    button->onClick.AddListener([&] {
+        ++calls;
+        button->onClick.RemoveAllListeners();
+    });
+    engine.Destroy(owner);
+    engine.RunFrame(1.0 / 60);
+    button->Press();
+    button->Press();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button->onClick.listenerCount(), 0);
+}
+
 }  // namespace
