@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -70,13 +71,16 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string message = "Font: cannot open '" + path + "'";
+    auto refuse = [&](const std::string& message) {
         Log::Error(message);
         if (error) *error = message;
-        return nullptr;
-    }
+        return std::shared_ptr<Font>();
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("Font: cannot open '" + path + "'");
+    // A folder opens as a stream too, reports a huge length and fails on reading.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return refuse("Font: cannot read '" + path + "': not a file");
     in.seekg(0, std::ios::end);
     std::streamoff length = in.tellg();
     in.seekg(0, std::ios::beg);
