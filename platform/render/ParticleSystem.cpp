@@ -69,7 +69,8 @@ void ParticleSystem::Emit(int n) {
             p.position = origin + offset;
             p.velocity = dir * startSpeed;
         } else {
-            // Local space: the emitter's own axes, without its scale.
+            // Local space: in the emitter's own frame, so drawing through its matrix (scale included)
+            // puts the particle back where it was emitted.
             Affine2 inv = m.Inverse();
             p.position = inv.ApplyVector(offset);
             p.velocity = inv.ApplyVector(dir * startSpeed);
