@@ -188,6 +188,7 @@ bool PreferenceStore::Save() {
         return false;
     }
     dirty_ = false;
+    if (afterWrite_) afterWrite_();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -43,6 +44,8 @@ public:
     bool hasUnsavedChanges() const { return dirty_; }
     // Writes now if anything changed since the last good write; false if the write failed.
     bool Save();
+    // Runs after every good write, e.g. to carry the folder on to the browser's storage.
+    void SetAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     int Order() const override { return PhaseOrder::Preferences; }
     void OnPhase(FramePhase phase) override;
@@ -62,6 +65,7 @@ private:
     bool dirty_ = false;
     bool waitForChange_ = false;  // the last write failed: try again with the next change
     bool writesBlocked_ = false;  // a damaged file could not be moved out of the way
+    std::function<void()> afterWrite_;
 };
 
 // The current engine's preference store, as game code calls it.

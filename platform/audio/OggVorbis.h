@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+
+// Reads an Ogg Vorbis stream (the game's sounds are stored this way to keep the download
+// small): mono or stereo, any rate. Null, with what is wrong in *error, for anything else or a
+// damaged stream.
+std::shared_ptr<AudioClip> DecodeOggVorbis(const uint8_t* data, size_t size, const std::string& name,
+                                           std::string* error = nullptr);
+
+}  // namespace engine
