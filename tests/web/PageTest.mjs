@@ -93,6 +93,7 @@ try {
     check(JSON.stringify(b.scenes) === "[0]", "the page opens scene 0", JSON.stringify(b.scenes));
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(size[0] === 824 && size[1] === 1830, "the canvas fills the phone's screen at its pixel density", JSON.stringify(size));
+    check((await page.evaluate(() => Module.psLoaded)) === 1, "the loading bar filled before the first frame");
     await canvasTap(page, 0.5, 0.5);
     await waitFrames(page, b.frame + 10);
     const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -116,20 +117,21 @@ try {
     check(s.prefs.DemoTaps === tapsBefore + 1, "a tap reaches the game", JSON.stringify(s.prefs));
     await storageIdle(page, saves + 1);
 
-    // Another tab in front: this page is hidden, which is the app going to the background.
+    // The page hidden (another tab, the phone locked) is the app going to the background. A
+    // headless browser never hides a page by itself, so the page is told as a browser tells it.
     const pausesBefore = s.prefs.DemoPauses || 0;
-    const other = await phone.newPage();
-    await other.goto("about:blank");
-    await other.bringToFront();
-    const hidden = await page.evaluate(() => document.visibilityState);
-    if (hidden === "hidden") {
-      const p = await page.evaluate(() => Module.psState().prefs.DemoPauses || 0);
-      check(p === pausesBefore + 1, "a hidden page pauses the game at once", `${pausesBefore} -> ${p}`);
-    } else {
-      console.log(`note: this browser keeps a background tab visible (${hidden}); pause not checked`);
-    }
-    await page.bringToFront();
-    await other.close();
+    const setHidden = (on) =>
+      page.evaluate((hide) => {
+        Object.defineProperty(document, "hidden", { value: hide, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: hide ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, on);
+    await setHidden(true);
+    // Read at once: a hidden page gets no more animation frames, so the pause must not wait for one.
+    const p = await page.evaluate(() => [Module.psState().prefs.DemoPauses || 0, Module.psFrames()]);
+    check(p[0] === pausesBefore + 1, "a hidden page pauses the game at once", `${pausesBefore} -> ${p[0]}`);
+    await setHidden(false);
+    await waitFrames(page, p[1] + 5);
     const savesNow = await page.evaluate(() => Module.psStorage.saves);
     await storageIdle(page, savesNow);
     const kept = (await state(page)).prefs;
@@ -138,6 +140,7 @@ try {
     await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
     const after = (await state(page)).prefs;
     check(after.DemoTaps === kept.DemoTaps && after.DemoTaps === tapsBefore + 1, "a stored value survives a reload", JSON.stringify({ kept, after }));
+    await page.waitForTimeout(500);  // the loading cover fades out
     await page.screenshot({ path: join(shotDir, "phone-demo-412x915.png") });
     check(errors.length === 0, "no errors on the console (demo)", errors.join(" | "));
     await page.close();
@@ -149,10 +152,11 @@ try {
   {
     const { page, errors } = await openPage(desktop);
     await waitFrames(page, 20);
+    await page.waitForTimeout(500);
     await page.screenshot({ path: join(shotDir, "desktop-1280x800.png") });
-    // Sample the page's pixels: the bars at the sides are black, the play area is not.
-    const png = await page.screenshot({ clip: { x: 0, y: 0, width: 1280, height: 800 } });
-    check(png.length > 0, "a desktop screenshot");
+    // The canvas takes the window; the play area inside keeps its shape (bars at the sides).
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 1280 && size[1] === 800, "the canvas takes the desktop window", JSON.stringify(size));
     check(errors.length === 0, "no errors on the console (desktop)", errors.join(" | "));
     await page.close();
   }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shipped Ogg sound decodes to what was synthesised: same rate, channels and length, and
+// the same waveform within what a lossy encoder changes.
+TEST(AudioFileTest, AShippedOggSoundDecodesToItsSynthesisedWave) {
+    std::string error;
+    auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds/impact.ogg").string(), "PlayerImpact", &error);
+    auto wav = engine::LoadAudioFile((fs::path(PS_BINARY_DIR) / "tools/sounds/impact.wav").string(), "PlayerImpact", &error);
+    ASSERT_TRUE(ogg && wav) << error;
+    EXPECT_EQ(ogg->name, "PlayerImpact");
+    EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
+    EXPECT_EQ(ogg->channels, wav->channels);
+    ASSERT_EQ(ogg->frameCount(), wav->frameCount());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < wav->samples.size(); ++i) {
+        signal += double(wav->samples[i]) * wav->samples[i];
+        const double d = double(ogg->samples[i]) - wav->samples[i];
+        noise += d * d;
+    }
+    ASSERT_GT(signal, 0);
+    EXPECT_GT(10 * std::log10(signal / noise), 15.0) << "signal-to-noise in dB";
+}
+
+TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
+    const std::vector<uint8_t> ogg = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds/click.ogg");
+    ASSERT_GT(ogg.size(), 200u);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const Case cases[] = {
+        {{}, "neither an Ogg Vorbis nor a WAVE file"},
+        {text("ID3\x03 an mp3"), "neither an Ogg Vorbis nor a WAVE file"},
+        {text("OggS and then nothing a decoder can read"), "not a readable Ogg Vorbis stream"},
+        {std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60), "not a readable Ogg Vorbis stream"},
+        {text("RIFF....WAVE"), "no format chunk"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(engine::DecodeAudio(c.bytes.data(), c.bytes.size(), "clip", &error), nullptr) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+    std::string error;
+    EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", &error), nullptr);
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+}  // namespace
