@@ -44,3 +44,6 @@ target_link_options(penguin-shaft PRIVATE
 # The content changes the data file without touching the program: link again when it does.
 file(GLOB_RECURSE PS_WEB_ASSET_FILES CONFIGURE_DEPENDS ${PS_WEB_ASSETS}/*)
 set_property(TARGET penguin-shaft APPEND PROPERTY LINK_DEPENDS ${PS_WEB_ASSET_FILES})
+# Debian's emscripten runs its JavaScript tools with node, which finds their modules (acorn)
+# only through NODE_PATH; set here so a plain `cmake --build` links as scripts/web does.
+set_property(TARGET penguin-shaft PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

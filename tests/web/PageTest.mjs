@@ -117,6 +117,28 @@ try {
     check(s.prefs.DemoTaps === tapsBefore + 1, "a tap reaches the game", JSON.stringify(s.prefs));
     await storageIdle(page, saves + 1);
 
+    // The device: the toggle vibrates (navigator.vibrate), the link opens a new tab, Escape is
+    // the back key (the demo asks to quit, which a page cannot: the game goes on).
+    await page.evaluate(() => {
+      window.psSeen = { vibrate: [], open: [] };
+      navigator.vibrate = (ms) => (window.psSeen.vibrate.push(ms), true);
+      window.open = (url, target, features) => (window.psSeen.open.push([url, target, features]), null);
+    });
+    await canvasTap(page, 0.221, 0.416);
+    await page.waitForFunction(() => window.psSeen.vibrate.length > 0, null, { timeout: 20000 });
+    await canvasTap(page, 0.776, 0.416);
+    await page.waitForFunction(() => window.psSeen.open.length > 0, null, { timeout: 20000 });
+    const seen = await page.evaluate(() => window.psSeen);
+    check(JSON.stringify(seen.vibrate) === "[40]", "a vibration reaches navigator.vibrate", JSON.stringify(seen.vibrate));
+    check(seen.open.length === 1 && /^https:\/\//.test(seen.open[0][0]) && seen.open[0][1] === "_blank" && /noopener/.test(seen.open[0][2]),
+          "a link opens in a new tab without a handle back to the game", JSON.stringify(seen.open));
+    const quitLine = page.waitForEvent("console", { predicate: (m) => /Quit asked/.test(m.text()), timeout: 20000 });
+    await page.keyboard.press("Escape");
+    await quitLine;
+    const framesAfterBack = await page.evaluate(() => Module.psFrames());
+    await waitFrames(page, framesAfterBack + 5);
+    check(true, "Escape is the back key, and the page goes on after a quit");
+
     // The page hidden (another tab, the phone locked) is the app going to the background. A
     // headless browser never hides a page by itself, so the page is told as a browser tells it.
     const pausesBefore = s.prefs.DemoPauses || 0;
