@@ -65,8 +65,8 @@ async function openPage(context, query = "") {
   const started = Date.now();
   await page.goto(base + query);
   await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
-  const firstFrame = await page.evaluate(() => Module.firstFrameMs);
-  return { page, errors, firstFrame, wall: Date.now() - started };
+  const [firstFrame, ready] = await page.evaluate(() => [Module.firstFrameMs, Module.runtimeReadyMs]);
+  return { page, errors, firstFrame, ready, wall: Date.now() - started };
 }
 
 const state = (page) => page.evaluate(() => Module.psState());
@@ -84,8 +84,9 @@ try {
   // --- a phone, portrait, touch ---------------------------------------------------------------
   const phone = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   {
-    const { page, errors, firstFrame, wall } = await openPage(phone);
-    console.log(`first drawn frame: ${firstFrame.toFixed(0)} ms after navigation (${wall} ms wall)`);
+    const { page, errors, firstFrame, ready, wall } = await openPage(phone);
+    console.log(`first drawn frame: ${firstFrame.toFixed(0)} ms after navigation (${wall} ms wall; ` +
+                `downloaded and compiled at ${ready.toFixed(0)} ms)`);
     const a = await state(page);
     await waitFrames(page, a.frame + 30);
     const b = await state(page);
@@ -165,6 +166,16 @@ try {
     await page.waitForTimeout(500);  // the loading cover fades out
     await page.screenshot({ path: join(shotDir, "phone-demo-412x915.png") });
     check(errors.length === 0, "no errors on the console (demo)", errors.join(" | "));
+    await page.close();
+  }
+
+  // --- a bad option in the address is named on the page, and nothing runs --------------------
+  {
+    const page = await phone.newPage();
+    await page.goto(base + "?start-scene=77");
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("error"), null, { timeout: 60000 });
+    const text = await page.locator("#status").textContent();
+    check(/--start-scene 77: no scene 77 is registered/.test(text), "a bad option in the address is named on the page", text);
     await page.close();
   }
   await phone.close();
