@@ -54,7 +54,9 @@ function check(ok, what, detail = "") {
 async function openPage(context, query = "") {
   const page = await context.newPage();
   const errors = [];
+  const log = [];
   page.on("console", (m) => {
+    log.push(m.text());
     if (m.type() === "error") errors.push(m.text());
     if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
   });
@@ -66,7 +68,7 @@ async function openPage(context, query = "") {
   await page.goto(base + query);
   await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
   const [firstFrame, ready] = await page.evaluate(() => [Module.firstFrameMs, Module.runtimeReadyMs]);
-  return { page, errors, firstFrame, ready, wall: Date.now() - started };
+  return { page, errors, log, firstFrame, ready, wall: Date.now() - started };
 }
 
 const state = (page) => page.evaluate(() => Module.psState());
@@ -82,9 +84,10 @@ async function canvasTap(page, fx, fy) {
 
 try {
   // --- a phone, portrait, touch ---------------------------------------------------------------
-  const phone = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const phone = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: "pt-BR" });
   {
-    const { page, errors, firstFrame, ready, wall } = await openPage(phone);
+    const { page, errors, log, firstFrame, ready, wall } = await openPage(phone);
     console.log(`first drawn frame: ${firstFrame.toFixed(0)} ms after navigation (${wall} ms wall; ` +
                 `downloaded and compiled at ${ready.toFixed(0)} ms)`);
     const a = await state(page);
@@ -92,6 +95,8 @@ try {
     const b = await state(page);
     check(b.frame > a.frame && b.realTime > a.realTime, "the game runs on in the browser's animation frames", JSON.stringify([a.frame, b.frame]));
     check(JSON.stringify(b.scenes) === "[0]", "the page opens scene 0", JSON.stringify(b.scenes));
+    check(log.some((l) => /System language: Portuguese \(from the browser\)/.test(l)), "the system language comes from the browser",
+          log.filter((l) => /language/.test(l)).join(" | "));
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(size[0] === 824 && size[1] === 1830, "the canvas fills the phone's screen at its pixel density", JSON.stringify(size));
     check((await page.evaluate(() => Module.psLoaded)) === 1, "the loading bar filled before the first frame");

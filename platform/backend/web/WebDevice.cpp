@@ -25,7 +25,10 @@ EM_JS(int, ps_open_tab, (const char* url), {
 
 WebDevice::WebDevice(std::string persistentDataPath, std::string languageOverride)
     : Device(std::move(persistentDataPath)),
-      language_(languageOverride.empty() ? SystemLanguageFromLocales() : std::move(languageOverride)) {}
+      language_(languageOverride.empty() ? SystemLanguageFromLocales() : std::move(languageOverride)) {
+    // The browser's language list is easy to get wrong in a browser's settings; say what was read.
+    Log::Info("System language: " + language_ + (languageOverride.empty() ? " (from the browser)" : " (from the address)"));
+}
 
 void WebDevice::Vibrate(int milliseconds) {
     if (milliseconds > 0) ps_vibrate(milliseconds);
