@@ -18,25 +18,34 @@ std::vector<uint8_t> ReadBytes(const fs::path& p) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The shipped Ogg sound decodes to what was synthesised: same rate, channels and length, and
-// the same waveform within what a lossy encoder changes.
-TEST(AudioFileTest, AShippedOggSoundDecodesToItsSynthesisedWave) {
-    std::string error;
-    auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds/impact.ogg").string(), "PlayerImpact", &error);
-    auto wav = engine::LoadAudioFile((fs::path(PS_BINARY_DIR) / "tools/sounds/impact.wav").string(), "PlayerImpact", &error);
-    ASSERT_TRUE(ogg && wav) << error;
-    EXPECT_EQ(ogg->name, "PlayerImpact");
-    EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
-    EXPECT_EQ(ogg->channels, wav->channels);
-    ASSERT_EQ(ogg->frameCount(), wav->frameCount());
-    double signal = 0, noise = 0;
-    for (size_t i = 0; i < wav->samples.size(); ++i) {
-        signal += double(wav->samples[i]) * wav->samples[i];
-        const double d = double(ogg->samples[i]) - wav->samples[i];
-        noise += d * d;
+// Every shipped Ogg sound decodes to what was synthesised: same rate, channels and length (so
+// clips end on the same frame as before), and the same waveform within what a lossy encoder
+// changes.
+TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(PS_BINARY_DIR) / "tools/sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        const std::string name = e.path().stem().string();
+        std::string error;
+        auto wav = engine::LoadAudioFile(e.path().string(), name, &error);
+        auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg")).string(), name, &error);
+        ASSERT_TRUE(ogg && wav) << name << ": " << error;
+        EXPECT_EQ(ogg->name, name);
+        EXPECT_EQ(ogg->sampleRate, wav->sampleRate) << name;
+        EXPECT_EQ(ogg->channels, wav->channels) << name;
+        ASSERT_EQ(ogg->frameCount(), wav->frameCount()) << name;
+        double signal = 0, noise = 0;
+        for (size_t i = 0; i < wav->samples.size(); ++i) {
+            signal += double(wav->samples[i]) * wav->samples[i];
+            const double d = double(ogg->samples[i]) - wav->samples[i];
+            noise += d * d;
+        }
+        ASSERT_GT(signal, 0) << name;
+        const double snr = noise > 0 ? 10 * std::log10(signal / noise) : 99;
+        EXPECT_GT(snr, 15.0) << name << ": signal-to-noise in dB";
+        ++compared;
     }
-    ASSERT_GT(signal, 0);
-    EXPECT_GT(10 * std::log10(signal / noise), 15.0) << "signal-to-noise in dB";
+    EXPECT_GE(compared, 9);
 }
 
 TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
