@@ -94,9 +94,15 @@ bool ReadScript(const std::string& name, engine::Script& script, std::string& er
     return false;
 }
 
-// The path a name leads to, with links and dot folders resolved as far as it exists.
-std::filesystem::path Resolved(const std::filesystem::path& p) {
+// The path a name leads to, with links and dot folders resolved as far as it exists; a link
+// whose target does not exist yet is followed too, as opening it for writing would.
+std::filesystem::path Resolved(std::filesystem::path p) {
     std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
     std::filesystem::path absolute = std::filesystem::absolute(p, ec);
     if (ec) return p.lexically_normal();
     std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
