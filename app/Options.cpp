@@ -154,7 +154,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--seed") {
             if (!takeValue("a number")) return false;
             unsigned long long seed = 0;
-            if (!engine::ParseUnsignedNumber(value, ~0ULL, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
+            if (!engine::ParseUnsignedNumber(value, ULLONG_MAX, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
             o.seed = seed;
         } else if (arg == "--system-language") {
             if (!takeValue("a language name")) return false;
