@@ -182,9 +182,14 @@ engine::Template KillerTemplate(const std::string& name, const std::string& spri
 engine::Template WallTemplate(const std::string& name, const std::string& sprite) {
     return {name, [sprite](engine::SceneObject& root) {
                 root.SetLayer(kWallLayer);
-                engine::SpriteRenderer* r = AddSprite(root, sprite, kHazardSort);
-                const Vec2 size = r->sprite ? r->sprite->size() : Vec2{1.92f, 0.64f};
-                root.AddComponent<engine::BoxCollider>(Vec2{size.x * 0.95f, size.y * 0.8f});
+                // Taller than the penguin, so one of its two probes always finds a wall level
+                // with it; narrowed to leave room beside it.
+                root.transform().SetLocalScale({0.65f, 1});
+                auto* r = root.AddComponent<engine::SpriteRenderer>();
+                if (auto s = LoadSprite(root, sprite)) r->sprite = engine::Sprite::Create(s->texture, 120);
+                r->sortingLayer = kHazardSort;
+                const Vec2 size = r->sprite ? r->sprite->size() : Vec2{3.2f, 1.07f};
+                root.AddComponent<engine::BoxCollider>(Vec2{size.x * 0.95f, size.y * 0.9f});
                 root.AddComponent<WallObstacle>()->destroyEffect = WallBreakEffect();
             }};
 }

@@ -19,7 +19,7 @@ inline constexpr float kJumpSpeed = 18;
 inline constexpr float kSizeChangeSpeed = 0.165f;
 inline constexpr float kPenguinScale = 1;
 inline constexpr float kPenguinColliderWidth = 0.8f;
-inline constexpr float kPenguinColliderHeight = 1.0f;
+inline constexpr float kPenguinColliderHeight = 0.9f;
 
 // Near misses needed before each rise of the bonus value (1, then 2 from the 4th, 3 from the
 // 9th, 4 from the 16th, 5 from the 26th).
