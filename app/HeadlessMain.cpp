@@ -1,23 +1,28 @@
 #include "app/HeadlessMain.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "app/GameSetup.h"
+#include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
+#include "platform/core/Quoted.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -34,7 +39,7 @@ public:
         if (ec) base = "/tmp";
         std::string pattern = (base / "penguin-shaft-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            error = "cannot create a temporary data folder in " + base.string();
+            error = "cannot create a temporary data folder in " + engine::Quoted(base.string());
             return false;
         }
         path_ = pattern;
@@ -56,43 +61,137 @@ int BadInput(const std::string& message) {
     return 2;
 }
 
+// Reads all of a script source. False with the reason when it cannot be read to the end: a
+// folder, a closed descriptor or a read error is not an empty script.
+bool ReadAll(std::FILE* in, std::string& text, std::string& reason) {
+    char buffer[8192];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    if (!std::ferror(in)) return true;
+    reason = std::error_code(errno, std::generic_category()).message();
+    return false;
+}
+
+bool ReadScript(const std::string& name, engine::Script& script, std::string& error) {
+    if (name.empty()) return true;
+    std::string text, reason;
+    if (name == "-") {
+        if (!ReadAll(stdin, text, reason)) {
+            error = "--script -: standard input cannot be read (" + reason + ")";
+            return false;
+        }
+    } else {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+        if (!file) reason = std::error_code(errno, std::generic_category()).message();
+        if (!file || !ReadAll(file.get(), text, reason)) {
+            error = "--script " + engine::Quoted(name) + ": cannot be read (" + reason + ")";
+            return false;
+        }
+    }
+    std::istringstream in(text);
+    if (engine::ParseScript(in, script, error, kScreenWidth, kScreenHeight)) return true;
+    error = "script " + (name == "-" ? std::string("(standard input)") : engine::Quoted(name)) + ", " + error;
+    return false;
+}
+
+// The path a name leads to, with links and dot folders resolved as far as it exists; a link
+// whose target does not exist yet is followed too, as opening it for writing would.
+std::filesystem::path Resolved(std::filesystem::path p) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    std::filesystem::path absolute = std::filesystem::absolute(p, ec);
+    if (ec) return p.lexically_normal();
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+// Whether writing to out would write over the store: the same name, a link to it or a hard link.
+bool NamesTheStore(const std::string& out, const std::string& dataDir) {
+    const std::filesystem::path store = std::filesystem::path(dataDir) / engine::PreferenceStore::kFileName;
+    std::error_code ec;
+    if (std::filesystem::equivalent(out, store, ec)) return true;
+    return Resolved(out) == Resolved(store);
+}
+
+// Checked before anything is created on disk, on an engine of its own so the run's engine
+// registers its scenes once.
+bool StartSceneIsRegistered(int scene, std::string& error) {
+    engine::Engine probe;
+    auto& scenes = probe.Service<engine::SceneManager>();
+    content::RegisterScenes(scenes);
+    if (scenes.IsRegistered(scene)) return true;
+    return OpenStartScene(probe, scene, error);  // refuses it, with the message the window gives
+}
+
+// Creates a folder and its missing parents; Remove takes away those it made, if still empty.
+class CreatedFolders {
+public:
+    bool Create(const std::filesystem::path& folder, std::error_code& ec) {
+        std::vector<std::filesystem::path> missing;
+        for (std::filesystem::path p = folder.lexically_normal(); !p.empty() && !std::filesystem::exists(p, ec);
+             p = p.parent_path()) {
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        ec.clear();
+        std::filesystem::create_directories(folder, ec);
+        if (!ec) made_ = std::move(missing);
+        return !ec;
+    }
+    void Remove() {
+        std::error_code ec;
+        for (const std::filesystem::path& p : made_) std::filesystem::remove(p, ec);
+        made_.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> made_;  // deepest first
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    // Everything that can be wrong with the input is found before the first frame.
+    // Everything that can be wrong with the input is found before the first frame, and before
+    // anything is created or truncated.
+    std::string error;
     engine::Script script;
-    if (!options.script.empty()) {
-        std::string error;
-        bool ok = false;
-        if (options.script == "-") {
-            ok = engine::ParseScript(std::cin, script, error, kScreenWidth, kScreenHeight);
-        } else {
-            std::ifstream in(options.script);
-            if (!in) return BadInput("--script " + options.script + ": cannot be read");
-            ok = engine::ParseScript(in, script, error, kScreenWidth, kScreenHeight);
-        }
-        if (!ok) return BadInput("script " + (options.script == "-" ? std::string("(standard input)") : options.script) + ", " + error);
+    if (!ReadScript(options.script, script, error)) return BadInput(error);
+    std::error_code ec;
+    if (!options.dataDir.empty() && std::filesystem::exists(options.dataDir, ec) &&
+        !std::filesystem::is_directory(options.dataDir, ec))
+        return BadInput("--data-dir " + engine::Quoted(options.dataDir) + ": is not a folder");
+    if (!options.out.empty()) {
+        if (std::filesystem::is_directory(options.out, ec))
+            return BadInput("--out " + engine::Quoted(options.out) + ": is a folder");
+        if (!options.dataDir.empty() && NamesTheStore(options.out, options.dataDir))
+            return BadInput("--out " + engine::Quoted(options.out) +
+                            ": is the preference store; the state lines would write over it");
     }
+    if (!StartSceneIsRegistered(options.startScene, error)) return BadInput(error);
 
     TemporaryFolder temporary;
+    CreatedFolders created;
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
-        std::string error;
         if (!temporary.Create(error)) return BadInput(error);
         dataDir = temporary.path();
-    } else {
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-            return BadInput("--data-dir " + dataDir + ": is not a folder");
-        std::filesystem::create_directories(dataDir, ec);
-        if (ec) return BadInput("--data-dir " + dataDir + ": cannot be created (" + ec.message() + ")");
+    } else if (!created.Create(dataDir, ec)) {
+        return BadInput("--data-dir " + engine::Quoted(dataDir) + ": cannot be created (" + ec.message() + ")");
     }
 
     std::FILE* out = stdout;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> outFile(nullptr, &std::fclose);
     if (!options.out.empty()) {
         outFile.reset(std::fopen(options.out.c_str(), "w"));
-        if (!outFile) return BadInput("--out " + options.out + ": cannot be written");
+        if (!outFile) {
+            const std::string reason = std::error_code(errno, std::generic_category()).message();
+            created.Remove();
+            return BadInput("--out " + engine::Quoted(options.out) + ": cannot be written (" + reason + ")");
+        }
         out = outFile.get();
     }
 
@@ -106,7 +205,6 @@ int RunHeadless(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
         auto& report = engine.Service<engine::RunnerReport>();
-        std::string error;
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 

@@ -1,12 +1,10 @@
 #include "app/Options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/backend/headless/WholeNumber.h"
+#include "platform/core/DecimalNumber.h"
+#include "platform/core/Quoted.h"
 
 namespace {
 
@@ -20,16 +18,6 @@ const std::vector<std::string>& LanguageNames() {
         "Slovenian", "Spanish",    "Swedish",    "Thai",       "Turkish",    "Ukrainian", "Vietnamese",
         "Unknown"};
     return names;
-}
-
-bool ParseUnsigned(const std::string& s, unsigned long long& out) {
-    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
 }
 
 bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
@@ -49,26 +37,25 @@ bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
     if (type == "int") {
         long long v = 0;
         if (!engine::ParseWholeNumber(value, INT_MIN, INT_MAX, v)) {
-            why = "'" + value + "' is not a 32-bit whole number";
+            why = engine::Quoted(value) + " is not a 32-bit whole number";
             return false;
         }
         pref.type = Options::Pref::Type::Int;
         pref.intValue = static_cast<int>(v);
     } else if (type == "float") {
-        errno = 0;
-        char* end = nullptr;
-        double v = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-        if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 3.4e38) {
-            why = "'" + value + "' is not a finite number";
+        float v = 0;
+        std::string problem;
+        if (!engine::ParseFloatNumber(value, v, &problem)) {
+            why = engine::Quoted(value) + " " + problem;
             return false;
         }
         pref.type = Options::Pref::Type::Float;
-        pref.floatValue = static_cast<float>(v);
+        pref.floatValue = v;
     } else if (type == "string") {
         pref.type = Options::Pref::Type::String;
         pref.stringValue = value;
     } else {
-        why = "the type '" + type + "' is not int, float or string";
+        why = "the type " + engine::Quoted(type) + " is not int, float or string";
         return false;
     }
     return true;
@@ -133,7 +120,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             return false;
         };
         auto bad = [&](const std::string& what) {
-            error = arg + " " + value + ": " + what;
+            error = arg + " " + engine::Quoted(value) + ": " + what;
             return false;
         };
         long long n = 0;
@@ -167,7 +154,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--seed") {
             if (!takeValue("a number")) return false;
             unsigned long long seed = 0;
-            if (!ParseUnsigned(value, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
+            if (!engine::ParseUnsignedNumber(value, ULLONG_MAX, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
             o.seed = seed;
         } else if (arg == "--system-language") {
             if (!takeValue("a language name")) return false;
@@ -203,7 +190,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.out = value;
             headlessOnly.push_back(arg);
         } else {
-            error = "unknown argument '" + std::string(argv[i]) + "' (--help lists them)";
+            error = "unknown argument " + engine::Quoted(argv[i]) + " (--help lists them)";
             return false;
         }
     }

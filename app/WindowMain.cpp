@@ -23,6 +23,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
+#include "platform/core/Quoted.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -76,9 +77,9 @@ int RunWindow(const Options& options) {
     {
         std::error_code ec;
         if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-            return Fail(2, "--data-dir " + dataDir + ": is not a folder");
+            return Fail(2, "--data-dir " + engine::Quoted(dataDir) + ": is not a folder");
         std::filesystem::create_directories(dataDir, ec);
-        if (ec) return Fail(options.dataDir.empty() ? 1 : 2, "the data folder " + dataDir + " cannot be created (" + ec.message() + ")");
+        if (ec) return Fail(options.dataDir.empty() ? 1 : 2, "the data folder " + engine::Quoted(dataDir) + " cannot be created (" + ec.message() + ")");
     }
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Penguin Shaft");

@@ -1,5 +1,6 @@
 #include "content/demo/RunnerDemoController.h"
 
+#include <climits>
 #include <string>
 
 #include "platform/assets/AssetCatalogue.h"
@@ -12,6 +13,15 @@
 
 namespace content {
 
+namespace {
+
+// Stored counts are outside input (a --pref, an edited store): one at the int limit stays there.
+int CountedOnce(int count) { return count < INT_MAX ? count + 1 : count; }
+
+void CountStored(const char* key) { engine::PlayerPrefs::SetInt(key, CountedOnce(engine::PlayerPrefs::GetInt(key, 0))); }
+
+}  // namespace
+
 void RunnerDemoController::Start() {
     clicks_ = engine::PlayerPrefs::GetInt("DemoClicks", 0);
     ShowCount();
@@ -19,14 +29,14 @@ void RunnerDemoController::Start() {
     // Through the catalogue's asynchronous path, so a run shows when it completes.
     engine().Service<engine::AssetCatalogue>().LoadAssetsAsync<engine::AudioClip>(
         "sfx", [](const std::shared_ptr<engine::AudioClip>&) {
-            engine::PlayerPrefs::SetInt("DemoClipsLoaded", engine::PlayerPrefs::GetInt("DemoClipsLoaded", 0) + 1);
+            CountStored("DemoClipsLoaded");
         });
 }
 
 void RunnerDemoController::Update() {
     engine::Input& input = engine().Service<engine::Input>();
     if (input.primaryPressedForWorld()) {
-        engine::PlayerPrefs::SetInt("DemoTaps", engine::PlayerPrefs::GetInt("DemoTaps", 0) + 1);
+        CountStored("DemoTaps");
         // From the seeded source, so --seed shows in the run.
         engine::PlayerPrefs::SetInt("DemoRoll", engine().random().Range(0, 1000000));
         if (sfx) sfx->PlayOneShot(jumpClip);
@@ -36,11 +46,11 @@ void RunnerDemoController::Update() {
 }
 
 void RunnerDemoController::OnApplicationPause(bool paused) {
-    if (paused) engine::PlayerPrefs::SetInt("DemoPauses", engine::PlayerPrefs::GetInt("DemoPauses", 0) + 1);
+    if (paused) CountStored("DemoPauses");
 }
 
 void RunnerDemoController::OnButton() {
-    ++clicks_;
+    clicks_ = CountedOnce(clicks_);
     engine::PlayerPrefs::SetInt("DemoClicks", clicks_);
     ShowCount();
     if (sfx) sfx->PlayOneShot(clickClip);

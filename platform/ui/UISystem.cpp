@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Quoted.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/RectTransform.h"
@@ -29,8 +30,6 @@ PointerClickHandler* HandlerFor(SceneObject* object) {
             if (auto* h = dynamic_cast<PointerClickHandler*>(c.get()); h && c->isActiveAndEnabled()) return h;
     return nullptr;
 }
-
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 }  // namespace
 

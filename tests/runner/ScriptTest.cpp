@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/backend/headless/Script.h"
-#include "platform/backend/headless/WholeNumber.h"
 
 namespace {
 
@@ -60,7 +59,18 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         {"at 5 tap\nat 4 tap", "line 2: frame 4 comes after frame 5"},
         {"at 1 tap 10", "line 1: `tap` takes no point or X Y"},
         {"at 1 tap 2000 10", "line 1: tap point 2000 10 is off the 1080x1920 screen"},
-        {"at 1 tap a b", "line 1: tap X Y must be numbers"},
+        {"at 1 tap a b", "line 1: tap X 'a' is not a decimal number"},
+        // Numbers are decimal only, in frames, points and values alike.
+        {"at 1 tap 0x10 0x10", "line 1: tap X '0x10' is not a decimal number"},
+        {"at 1 tap 10 +5", "line 1: tap Y '+5' is not a decimal number"},
+        {"at 1 tap 10 inf", "line 1: tap Y 'inf' is not a decimal number"},
+        {"at 1 tap 1e-320 5", "line 1: tap X '1e-320' is too close to zero for a float"},
+        {"at 0x1 tap", "line 1: the frame must be a whole number of 1 or more, not '0x1'"},
+        {"every 1e1 dump", "line 1: `every` needs a whole number of frames of 1 or more, not '1e1'"},
+        {"at 1 slide musicSlider 0x0.8p0", "line 1: the slider value must be a number from 0 to 1, not '0x0.8p0'"},
+        // Echoed words keep every byte, with control bytes and invalid UTF-8 escaped.
+        {std::string("at 1 ju\0mp\x1b[2J\xC0 # x", 19), "line 1: unknown command 'ju\\x00mp\\x1B[2J\\xC0' (tap,"},
+        {"\x1b]0;owned\x07 1", "line 1: unknown command '\\x1B]0;owned\\x07' (expected"},
         {"at 1 click", "line 1: `click` takes one UI object name"},
         {"at 1 slide musicSlider 1.5", "line 1: the slider value must be a number from 0 to 1"},
         {"at 1 slide musicSlider", "line 1: `slide` takes a UI object name and a value"},
@@ -80,21 +90,19 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
     }
 }
 
-}  // namespace
-
-TEST(WholeNumberTest, AcceptsOnlyPlainDecimalsInRange) {
-    struct Case {
-        const char* text;
-        bool ok;
-        long long value;
-    };
-    const Case cases[] = {{"0", true, 0},       {"42", true, 42},      {"-7", true, -7},   {"100", true, 100},
-                          {"101", false, 0},    {"-11", false, 0},     {"", false, 0},     {"-", false, 0},
-                          {"+5", false, 0},     {" 5", false, 0},      {"5 ", false, 0},   {"3.0", false, 0},
-                          {"0x10", false, 0},   {"99999999999999999999", false, 0}};
-    for (const Case& c : cases) {
-        long long out = -1;
-        EXPECT_EQ(engine::ParseWholeNumber(c.text, -10, 100, out), c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(out, c.ok ? c.value : -1) << '"' << c.text << '"';
-    }
+TEST(ScriptTest, NumbersTakeEveryDecimalForm) {
+    engine::Script s;
+    std::string error;
+    ASSERT_TRUE(Parse("at 1 tap 1e3 .5\nat 2 tap 0010 1900.\nat 3 slide musicSlider 2.5E-1\nat 4 slide sfxSlider -0\n", s,
+                      error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].x, 1000.0f);
+    EXPECT_EQ(s.commands[0].y, 0.5f);
+    EXPECT_EQ(s.commands[1].x, 10.0f);
+    EXPECT_EQ(s.commands[1].y, 1900.0f);
+    EXPECT_EQ(s.commands[2].value, 0.25f);
+    EXPECT_EQ(s.commands[3].value, 0.0f);
 }
+
+}  // namespace

@@ -1,28 +1,12 @@
 #include "platform/backend/headless/Script.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <sstream>
 
-#include "platform/backend/headless/WholeNumber.h"
+#include "platform/core/DecimalNumber.h"
+#include "platform/core/Quoted.h"
 
 namespace engine {
-
-namespace {
-
-bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = static_cast<float>(v);
-    return true;
-}
-
-}  // namespace
 
 bool ParseScript(std::istream& in, Script& out, std::string& error, float screenWidth, float screenHeight) {
     out = Script{};
@@ -46,14 +30,14 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         if (w[0] == "every") {
             long long n = 0;
             if (w.size() != 3 || w[2] != "dump") return fail("expected `every N dump`");
-            if (!ParseWholeNumber(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not '" + w[1] + "'");
+            if (!ParseWholeNumber(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not " + Quoted(w[1]));
             out.dumpEvery.push_back(static_cast<int>(n));
             continue;
         }
-        if (w[0] != "at") return fail("unknown command '" + w[0] + "' (expected `at F ...` or `every N dump`)");
+        if (w[0] != "at") return fail("unknown command " + Quoted(w[0]) + " (expected `at F ...` or `every N dump`)");
         if (w.size() < 3) return fail("expected `at F COMMAND ...`");
         long long frame = 0;
-        if (!ParseWholeNumber(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not '" + w[1] + "'");
+        if (!ParseWholeNumber(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not " + Quoted(w[1]));
         if (frame < lastFrame)
             return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
                         " (frames of `at` lines must not decrease)");
@@ -70,7 +54,9 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         if (cmd == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             if (args == 2) {
-                if (!ParseFloat(w[3], c.x) || !ParseFloat(w[4], c.y)) return fail("tap X Y must be numbers");
+                std::string why;
+                if (!ParseFloatNumber(w[3], c.x, &why)) return fail("tap X " + Quoted(w[3]) + " " + why);
+                if (!ParseFloatNumber(w[4], c.y, &why)) return fail("tap Y " + Quoted(w[4]) + " " + why);
                 if (c.x < 0 || c.x > screenWidth || c.y < 0 || c.y > screenHeight)
                     return fail("tap point " + w[3] + " " + w[4] + " is off the " + std::to_string(static_cast<int>(screenWidth)) +
                                 "x" + std::to_string(static_cast<int>(screenHeight)) + " screen");
@@ -86,15 +72,15 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
             c.kind = ScriptCommand::Kind::Slide;
             if (!arity(2, "a UI object name and a value 0..1")) return false;
             c.name = w[3];
-            if (!ParseFloat(w[4], c.value) || c.value < 0 || c.value > 1)
-                return fail("the slider value must be a number from 0 to 1, not '" + w[4] + "'");
+            if (!ParseFloatNumber(w[4], c.value) || c.value < 0 || c.value > 1)
+                return fail("the slider value must be a number from 0 to 1, not " + Quoted(w[4]));
         } else if (cmd == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!arity(0, "no arguments")) return false;
         } else if (cmd == "background") {
             c.kind = ScriptCommand::Kind::Background;
             if (!arity(1, "on or off")) return false;
-            if (w[3] != "on" && w[3] != "off") return fail("`background` takes on or off, not '" + w[3] + "'");
+            if (w[3] != "on" && w[3] != "off") return fail("`background` takes on or off, not " + Quoted(w[3]));
             c.on = w[3] == "on";
         } else if (cmd == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
@@ -103,7 +89,7 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
             c.kind = ScriptCommand::Kind::Quit;
             if (!arity(0, "no arguments")) return false;
         } else {
-            return fail("unknown command '" + cmd + "' (tap, click, slide, toggle, back, background, dump, quit)");
+            return fail("unknown command " + Quoted(cmd) + " (tap, click, slide, toggle, back, background, dump, quit)");
         }
         if (!error.empty()) return false;
         if (c.frame != lastFrame) pressLine = 0;
