@@ -13,6 +13,9 @@ endif()
 target_compile_definitions(platform PUBLIC PS_ASSET_DIR="/assets")
 # JSON reads may throw on a damaged file; the handlers that turn that into a message need them.
 target_compile_options(platform PUBLIC -fexceptions)
+# libc++ 13 has coroutines only under std::experimental, which platform/time/Coroutine.h maps on
+# purpose; clang 14 warns at every co_await about that.
+target_compile_options(platform PUBLIC -Wno-deprecated-experimental-coroutine)
 target_link_options(platform PUBLIC -fexceptions)
 
 find_package(SDL2 REQUIRED)

@@ -109,6 +109,23 @@ try {
     await page.close();
   }
 
+  // --- a run: the gameplay scene starts playing, a tap sends the penguin across ----------------
+  {
+    const { page, errors } = await openPage(phone, "?start-scene=5&seed=4");
+    await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.player && s.player.resting; },
+                               null, { timeout: 60000 });
+    const a = await state(page);
+    await canvasTap(page, 0.5, 0.6);
+    await page.waitForFunction((dir) => { const s = Module.psState(); return s.player && s.player.dir !== dir; }, a.player.dir,
+                               { timeout: 20000 }).catch(() => {});
+    const b = await state(page);
+    check(b.player && b.player.dir === -a.player.dir, "a tap sends the penguin to the other wall", JSON.stringify([a.player, b.player]));
+    check(b.score > a.score && b.time > a.time, "the run's score grows with game time", JSON.stringify([a.score, b.score]));
+    await page.screenshot({ path: join(shotDir, "phone-run-412x915.png") });
+    check(errors.length === 0, "no errors on the console (run)", errors.join(" | "));
+    await page.close();
+  }
+
   // --- the runner's demo scene keeps what it stores ------------------------------------------
   {
     const { page, errors } = await openPage(phone, "?start-scene=90&seed=3");
