@@ -14,4 +14,14 @@ namespace engine {
 std::shared_ptr<AudioClip> DecodeOggVorbis(const uint8_t* data, size_t size, const std::string& name,
                                            std::string* error = nullptr);
 
+// What a stream holds, read from its headers and its last page, without decoding the sound
+// (for runs that only need a clip's length).
+struct OggVorbisInfo {
+    int sampleRate = 0;
+    int channels = 0;
+    size_t frames = 0;
+};
+// False, with what is wrong in *error, where DecodeOggVorbis would refuse the stream's headers.
+bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string* error = nullptr);
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioFile.h"
+#include "platform/audio/OggVorbis.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
             noise += d * d;
         }
         ASSERT_GT(signal, 0) << name;
+        // Measuring without decoding tells the same.
+        const std::vector<uint8_t> bytes = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg"));
+        engine::OggVorbisInfo info;
+        ASSERT_TRUE(engine::MeasureOggVorbis(bytes.data(), bytes.size(), info, &error)) << name << ": " << error;
+        EXPECT_EQ(info.sampleRate, ogg->sampleRate) << name;
+        EXPECT_EQ(info.channels, ogg->channels) << name;
+        EXPECT_EQ(info.frames, ogg->frameCount()) << name;
         const double snr = noise > 0 ? 10 * std::log10(signal / noise) : 99;
         EXPECT_GT(snr, 15.0) << name << ": signal-to-noise in dB";
         ++compared;
@@ -67,6 +75,13 @@ TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
         std::string error;
         EXPECT_EQ(engine::DecodeAudio(c.bytes.data(), c.bytes.size(), "clip", &error), nullptr) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+        // A damaged stream is refused the same way when it is only measured.
+        engine::OggVorbisInfo info;
+        if (c.bytes.size() >= 4 && std::string(c.bytes.begin(), c.bytes.begin() + 4) == "OggS") {
+            std::string why;
+            EXPECT_FALSE(engine::MeasureOggVorbis(c.bytes.data(), c.bytes.size(), info, &why)) << c.message;
+            EXPECT_NE(why.find(c.message), std::string::npos) << "got: " << why;
+        }
     }
     std::string error;
     EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", &error), nullptr);
