@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -164,6 +165,8 @@ int RunHeadless(const Options& options) {
             }
             if (quit || engine.quitRequested()) break;
         }
+        // The store says why on the log; the exit status tells a caller that changes were lost.
+        if (!engine.Service<engine::PreferenceStore>().Save() && status == 0) status = 3;
     }
     std::fflush(out);
     if (std::ferror(out)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/headless/WholeNumber.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -58,12 +59,13 @@ bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
         errno = 0;
         char* end = nullptr;
         double v = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-        if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 3.4e38) {
+        float f = 0;
+        if (value.empty() || errno != 0 || *end != '\0' || !engine::PreferenceStore::ToStoredFloat(v, f)) {
             why = "'" + value + "' is not a finite number";
             return false;
         }
         pref.type = Options::Pref::Type::Float;
-        pref.floatValue = static_cast<float>(v);
+        pref.floatValue = f;
     } else if (type == "string") {
         pref.type = Options::Pref::Type::String;
         pref.stringValue = value;
