@@ -1,8 +1,9 @@
 // The preference store's file reader, and its write-read round trip.
 //  - Any bytes as a store file: refused with a reason, or read into values that write out
 //    and read back as exactly the same values.
-//  - Any values (keys and strings of any bytes, any int, any finite float bit pattern) write
-//    out and read back exactly: what the store can save, it can load.
+//  - Any values set through the store (keys and strings of any bytes, any int, any float bit
+//    pattern) write out and read back exactly as the store holds them: what it can save, it
+//    can load.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Log.h"
+#include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace {
@@ -37,9 +40,15 @@ void RoundTrip(const Values& values) {
         if (a->first != b->first || !SameBits(a->second, b->second)) std::abort();
 }
 
-// Values from bytes: [type][length][bytes of the key][payload]...
-Values ValuesFrom(const uint8_t* data, size_t size) {
-    Values values;
+// Values from bytes, set through the store as the game sets them:
+// [type][key length][key bytes][payload]...
+const Values& ValuesFrom(const uint8_t* data, size_t size) {
+    static engine::Engine* engine = [] {
+        engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+        return new engine::Engine();
+    }();
+    PreferenceStore& store = engine->Service<PreferenceStore>();  // never opened: memory only
+    store.DeleteAll();
     size_t p = 0;
     auto take = [&](size_t n) {
         std::string s(reinterpret_cast<const char*>(data + p), std::min(n, size - p));
@@ -55,20 +64,19 @@ Values ValuesFrom(const uint8_t* data, size_t size) {
             raw.resize(4, '\0');
             int32_t v;
             std::memcpy(&v, raw.data(), 4);
-            values[key] = static_cast<int>(v);
+            store.SetInt(key, v);
         } else if (type == 1) {
             std::string raw = take(4);
             raw.resize(4, '\0');
             float v;
             std::memcpy(&v, raw.data(), 4);
-            if (!std::isfinite(v)) v = 0;  // the store keeps finite floats only
-            values[key] = v;
+            store.SetFloat(key, v);
         } else {
             size_t length = p < size ? data[p++] : 0;
-            values[key] = take(length);
+            store.SetString(key, take(length));
         }
     }
-    return values;
+    return store.values();
 }
 
 }  // namespace
