@@ -192,7 +192,12 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     if (!dirty_ || path_.empty()) return true;
     if (writesBlocked_ || readOnly_) return false;  // said once, when the store was opened
-    std::string failure = StoreFile::WriteAtomically(folder_, path_, Serialize(values_));
+    const std::string text = Serialize(values_);
+    // A file the reader would refuse must not replace one it accepts.
+    std::string failure = text.size() > StoreFile::kMaxBytes
+                              ? "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
+                                    std::to_string(StoreFile::kMaxBytes) + " a store file may hold"
+                              : StoreFile::WriteAtomically(folder_, path_, text);
     if (!failure.empty()) {
         // Kept as unsaved: the next change (or shutdown) tries again.
         waitForChange_ = true;

@@ -36,7 +36,8 @@ ReadResult Read(const std::string& path, std::string& text, std::string& why, si
         // ENOTDIR: part of the folder's path is a file, so no store can be there; the first
         // write says what is wrong.
         if (e == ENOENT || e == ENOTDIR) return ReadResult::Missing;
-        if (e == ELOOP) {
+        struct stat link {};
+        if (e == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
             why = "it is a link, not a file";
         } else {
             why = "it cannot be read (" + ErrnoText(e) + ")";

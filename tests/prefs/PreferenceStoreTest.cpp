@@ -262,6 +262,23 @@ TEST_F(PrefsTest, EveryValueThatCanBeWrittenReadsBackExactly) {
     }
 }
 
+TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotWritten) {
+    store().Open(dir.path());
+    store().SetInt("Coins", 7);
+    Frame();
+    const std::string good = Read(file());
+    engine::LogCapture log;
+    store().SetString("Huge", std::string(engine::StoreFile::kMaxBytes, 'x'));
+    Frame();
+    EXPECT_EQ(log.Count("more than the"), 1) << log.Text();
+    EXPECT_EQ(Read(file()), good);
+    store().DeleteKey("Huge");
+    Frame();
+    Relaunch();
+    EXPECT_EQ(store().GetInt("Coins"), 7);
+    EXPECT_FALSE(store().HasKey("Huge"));
+}
+
 TEST_F(PrefsTest, FloatsAreReadUpToWhereTheyRoundToTheLargestFloat) {
     const struct {
         const char* text;
