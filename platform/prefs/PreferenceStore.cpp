@@ -86,7 +86,11 @@ void PreferenceStore::Open(const std::string& folder, const std::string& fileNam
             Log::Warning("preferences: another instance of the game is using " + folder_ +
                          "; this one reads the store but does not save its changes");
             break;
-        case FolderLock::State::Unavailable: break;  // no folder to write in: the first write says so
+        case FolderLock::State::Unavailable:
+            // Without a folder to write in, the first write says so; otherwise say it here.
+            if (fs::is_directory(folder_, ec))
+                Log::Warning("preferences: " + why + "; a second instance on this folder would not be kept out");
+            break;
     }
     Read();
 }
@@ -298,7 +302,7 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
 
 bool PreferenceStore::ToStoredFloat(double d, float& out) {
     if (!std::isfinite(d) || std::fabs(d) >= kFloatRoundingLimit) return false;
-    out = std::fabs(d) > FLT_MAX ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
+    out = std::fabs(d) > FLT_MAX ? (d > 0 ? FLT_MAX : -FLT_MAX) : static_cast<float>(d);
     return true;
 }
 

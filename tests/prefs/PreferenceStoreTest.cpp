@@ -401,7 +401,12 @@ TEST_F(PrefsTest, AnInterruptedOrFailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(PrefsTest, ALinkPlantedWhereTheTemporaryFileGoesIsNeverFollowed) {
     dir.Write("target", "precious");
-    store().Open(dir.path());
+    fs::create_symlink(dir / "target", dir / "prefs.json.lock");
+    {
+        engine::LogCapture log;
+        store().Open(dir.path());
+        EXPECT_EQ(log.Count("cannot open " + file() + ".lock"), 1) << log.Text();
+    }
     for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-XXXXXX", "prefs.json.tmp-000000"})
         fs::create_symlink(dir / "target", dir / name);
     store().SetInt("Coins", 5);
