@@ -99,9 +99,10 @@ for ((i = 1; i <= pairs; ++i)); do
   b=$!
   sleep "$(random_delay)"
   kill -KILL "$a" 2>/dev/null
+  wait "$a" 2>/dev/null  # reaped here, so the shell does not report the kill
   sleep "0.0$((RANDOM % 10))"
   kill -KILL "$b" 2>/dev/null
-  wait "$a" "$b" 2>/dev/null
+  wait "$b" 2>/dev/null
   read_back "$data" >/dev/null || exit 1
 done
 echo "store_kill_test: $pairs killed pairs, the store read back whole each time"
