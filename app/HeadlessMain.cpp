@@ -262,6 +262,8 @@ int RunHeadless(const Options& options) {
             }
             if (quit || engine.quitRequested()) break;
         }
+        // The store says why on the log; the exit status tells a caller that changes were lost.
+        if (!engine.Service<engine::PreferenceStore>().Save() && status == 0) status = 3;
     }
     std::fflush(out);
     if (std::ferror(out)) {
