@@ -212,6 +212,7 @@ bool PreferenceStore::Save() {
     if (!lastFailure_.empty()) Log::Info("preferences: saved again in " + path_);
     lastFailure_.clear();
     dirty_ = false;
+    if (afterWrite_) afterWrite_();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -55,6 +56,8 @@ public:
     bool Save();
     // Another instance holds the folder: this one does not write.
     bool readOnly() const { return readOnly_; }
+    // Runs after every good write, e.g. to carry the folder on to the browser's storage.
+    void SetAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     int Order() const override { return PhaseOrder::Preferences; }
     void OnPhase(FramePhase phase) override;
@@ -81,6 +84,7 @@ private:
     bool writesBlocked_ = false;  // a damaged file could not be moved out of the way
     bool readOnly_ = false;       // another instance owns the folder
     std::string lastFailure_;     // the write failure last logged, so a repeat is not logged again
+    std::function<void()> afterWrite_;
 };
 
 // The current engine's preference store, as game code calls it.

@@ -106,10 +106,12 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:  // in a browser: another tab, or the phone locked
             SetBackground(true, input);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
             SetBackground(false, input);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -17,7 +17,8 @@ struct WindowRequests {
 // Turns SDL events into the engine's input: the left mouse button and the first touch are the
 // primary pointer (down, dragged while held, up), the space bar a press and release where the
 // mouse is; Escape and the Android back key are the back key; the window
-// minimised or losing focus sends the app to the background and coming back resumes it.
+// minimised, hidden (a browser's page out of sight) or losing focus sends the app to the
+// background and coming back resumes it.
 // Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
 class SdlInput {
 public:
