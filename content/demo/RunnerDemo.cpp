@@ -3,7 +3,6 @@
 #include "content/demo/RunnerDemoController.h"
 #include "content/kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/backend/headless/RunnerReport.h"
 #include "platform/object/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/text/Font.h"
@@ -57,9 +56,6 @@ void Build(engine::Scene& scene) {
     auto* link = kit.Button("DemoLink", canvas, {.position = {300, 200}, .size = {300, 120}},
                             {.color = {0.35f, 0.85f, 0.8f, 1}}, "Open link", {.size = 44, .color = kInk});
     SceneKit::Listen(link->onClick, *demo, &RunnerDemoController::OnLink);
-
-    auto& report = kit.engine().Service<engine::RunnerReport>();
-    for (const char* name : {"DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink"}) report.AddReportedUI(name);
 }
 
 }  // namespace

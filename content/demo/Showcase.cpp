@@ -7,7 +7,6 @@
 #include "content/kit/SceneKit.h"
 #include "content/templates/Effect.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/backend/headless/RunnerReport.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -129,9 +128,6 @@ void Build(engine::Scene& scene) {
     motion->buttonLabel = kit.Label("ShowcaseButtonLabel", button->gameObject(),
                                     {.position = {0, 98}, .size = {460, 120}, .anchor = {0.5f, 0}}, "Play a sound",
                                     {.size = 60, .color = {0.35f, 0.12f, 0.02f, 1}, .font = english, .wrap = false, .bestFit = true});
-
-    auto& report = e.Service<engine::RunnerReport>();
-    for (const char* name : {"ShowcaseButton", "ShowcaseButtonLabel", "ShowcaseBarLabel"}) report.AddReportedUI(name);
 }
 
 }  // namespace
