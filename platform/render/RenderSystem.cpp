@@ -78,9 +78,8 @@ void RenderSystem::UpdateVisibility() {
         if (c->destroyed()) continue;
         auto* r = static_cast<Renderer*>(c);
         if (!r->isActiveAndEnabled()) continue;  // taken out of play by an earlier callback
-        Rect bounds = r->WorldBounds();
         bool seen = false;
-        for (size_t k = 0; k < views_.size() && !seen; ++k) seen = views_[k].Sees(bounds);
+        for (size_t k = 0; k < views_.size() && !seen; ++k) seen = r->SeenBy(views_[k]);
         bool was = r->visible_;
         r->visible_ = seen;
         if (seen) r->everVisible_ = true;
