@@ -367,6 +367,7 @@ void Engine::RunFrame(double unscaledStep) {
         }
     }
     pendingStart_.clear();
+    RunPhase(FramePhase::InputDelivery);
 
     // Components added during the pass wait for the next frame (and their Start).
     size_t count = components_.size();

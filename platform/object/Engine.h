@@ -14,8 +14,10 @@
 
 namespace engine {
 
-// The steps of a frame where engine services do their work (see Engine::RunFrame).
-enum class FramePhase { Input, Routines, Tweens, Collisions, Visibility, Draw, EndOfFrame };
+// The steps of a frame where engine services do their work (see Engine::RunFrame). Input takes
+// in what happened; InputDelivery, after Start, hands it to components (taps to UI controls,
+// OnApplicationPause), so nothing reaches a component before its Start.
+enum class FramePhase { Input, InputDelivery, Routines, Tweens, Collisions, Visibility, Draw, EndOfFrame };
 
 // Where services sit inside a phase; lower runs first.
 namespace PhaseOrder {
@@ -129,7 +131,8 @@ public:
 
     // --- the frame ------------------------------------------------------------------------
     // Runs one frame:
-    //  1 input (services), 2 clock, 3 Start, 4 Update, 5 routines, 6 tweens,
+    //  1 input taken in (services), 2 clock, 3 Start, then input delivered (services),
+    //  4 Update, 5 routines, 6 tweens,
     //  7 collisions (scaled step > 0), 8 LateUpdate, 9 visibility, 10 drawing (when enabled),
     //  11 end of frame: destroyed objects leave, then services (scene loads, async operations,
     //  preference writes).

@@ -45,7 +45,12 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
 
 void UISystem::OnPhase(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: {
+        // UI that appeared since the last layout is placed before its Start runs.
+        case FramePhase::Input:
+            if (layoutStale_) UpdateLayout();
+            break;
+        // After the frame's Start calls, so a control's listeners find their components started.
+        case FramePhase::InputDelivery: {
             Input& input = engine_.Service<Input>();
             if (input.primaryPressed()) {
                 bool taken = false;
@@ -54,9 +59,8 @@ void UISystem::OnPhase(FramePhase phase) {
                 // Only a press that lands on a slider drags it; one that started elsewhere and
                 // slides over it does not.
                 dragged_ = dynamic_cast<Slider*>(handler);
-            } else if (layoutStale_ || dragged_) {
-                // New UI is placed before its first Update; a drag follows the current rects.
-                UpdateLayout();
+            } else if (dragged_) {
+                UpdateLayout();  // the drag follows the current rects
             }
             FollowDrag(input);
             break;

@@ -22,9 +22,9 @@ class PointerClickHandler;
 class Slider;
 
 // The UI service: keeps the canvases, routes this frame's press to the topmost control under
-// the pointer (after the Input service, in the Input phase), lets a slider that took the press
+// the pointer (after the Input service, once the frame's Start calls have run), lets a slider that took the press
 // follow the pointer until it is released, lays the canvases out once a frame after LateUpdate
-// (and at the input step when a press needs it or UI has appeared since), and gives the headless
+// (and before routing a press, or when UI has appeared since), and gives the headless
 // runner its handles on the UI by object name.
 class UISystem : public EngineService {
 public:

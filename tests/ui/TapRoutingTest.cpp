@@ -218,4 +218,25 @@ TEST_F(TapRouting, AListenerMayClearTheListWhileADestroyedOwnersListenerIsSkippe
     EXPECT_EQ(button->onClick.listenerCount(), 0);
 }
 
+// A component made this frame starts before any input reaches it: a tap on its button and an
+// app pause queued for the same frame both come after its Start.
+class StartsFirst : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Start() override { log->push_back("Start"); }
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnClick() { log->push_back("click"); }
+};
+
+TEST_F(TapRouting, InputReachesAComponentOnlyAfterItsStart) {
+    std::vector<std::string> log;
+    auto* controller = engine.CreateObject("controller")->AddComponent<StartsFirst>();
+    controller->log = &log;
+    Button* button = MakeButton("button", {0, 0}, 200);
+    button->onClick.AddListener(*controller, [controller] { controller->OnClick(); });
+    input().QueueAppPause(true);
+    TapAt(Centre());
+    EXPECT_EQ(log, (std::vector<std::string>{"Start", "pause", "click"}));
+}
+
 }  // namespace
