@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,7 +121,9 @@ public:
         return AddRegistry(id, [](Component& c) { return c.As<T>() != nullptr; });
     }
 
-    // Active objects only, in scene and creation order.
+    // Active objects only, in scene and creation order. Objects are kept by name and tag, so a
+    // search costs the objects of that name or tag, not the scene (the default tag "Untagged"
+    // is the exception: it is found by a walk).
     SceneObject* FindWithTag(const std::string& tag) const;
     void FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     SceneObject* Find(const std::string& name) const;
@@ -159,6 +162,16 @@ private:
         return &id;
     }
     void AddService(const void* id, std::unique_ptr<EngineService> service);
+    using NameIndex = std::unordered_map<std::string, std::vector<SceneObject*>>;
+    static constexpr const char* kUntagged = "Untagged";
+    void Index(NameIndex& index, const std::string& key, SceneObject* o);
+    void Unindex(NameIndex& index, const std::string& key, SceneObject* o);
+    void OnRenamed(SceneObject* o, const std::string& from);
+    void OnRetagged(SceneObject* o, const std::string& from);
+    // Scene (open scenes in order, then the survivors'), then creation within the scene.
+    std::pair<size_t, uint64_t> SearchOrder(const SceneObject* o) const;
+    void Candidates(const std::string& key, bool byTag, std::vector<SceneObject*>& out) const;
+    SceneObject* FindFirst(const std::string& key, bool byTag) const;
     struct RegistryEntry {
         const void* id;
         std::unique_ptr<ComponentRegistry> registry;
@@ -179,6 +192,8 @@ private:
     Random random_;
     std::vector<ServiceEntry> services_;
     std::vector<RegistryEntry> registries_;
+    NameIndex byName_;
+    NameIndex byTag_;
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
