@@ -48,6 +48,7 @@ public:
     bool appPaused() const { return appPaused_; }
 
     void OnPhase(FramePhase phase) override;
+    int Order() const override { return PhaseOrder::Input; }
 
 private:
     enum class PointerEvent : unsigned char { Tap, Down, Move, Up };

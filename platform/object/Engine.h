@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/object/Clock.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
-#include "platform/time/Clock.h"
 
 namespace engine {
 
@@ -20,11 +20,15 @@ namespace engine {
 // OnApplicationPause), so nothing reaches a component before its Start.
 enum class FramePhase { Input, InputDelivery, Routines, Tweens, Collisions, Visibility, Draw, EndOfFrame };
 
-// Where services sit inside a phase; lower runs first.
+// Where services sit inside a phase, lower first: the one table of the order, so no service
+// writes its own number. Services not named here run at Default, in the order they were made.
 namespace PhaseOrder {
-inline constexpr int SceneLoads = 100;
-inline constexpr int AsyncOperations = 200;
-inline constexpr int Preferences = 300;
+inline constexpr int Input = 0;      // takes in the frame's input, then tells of app pauses
+inline constexpr int Default = 0;    // routines, tweens, collisions, drawing, audio, ...
+inline constexpr int UI = 10;        // routes the press the Input service has just taken in
+inline constexpr int SceneLoads = 100;       // end of frame: scenes open and close first,
+inline constexpr int AsyncOperations = 200;  // then operations advance and complete,
+inline constexpr int Preferences = 300;      // and the store is written last, with all of it
 }  // namespace PhaseOrder
 
 // A subsystem of the engine (routines, tweens, collisions, scenes, ...). Created on first use by
@@ -33,7 +37,7 @@ class EngineService {
 public:
     virtual ~EngineService() = default;
     virtual void OnPhase(FramePhase) {}
-    virtual int Order() const { return 0; }
+    virtual int Order() const { return PhaseOrder::Default; }
     // An awake object has just become inactive in the hierarchy (itself or an ancestor).
     virtual void OnObjectDeactivated(SceneObject&) {}
     // A component is about to leave (after its OnDestroy).

@@ -29,8 +29,8 @@ class Slider;
 class UISystem : public EngineService {
 public:
     explicit UISystem(Engine& engine);
-    // Above the Input service (0), so this frame's press is known.
-    int Order() const override { return 10; }
+    // After the Input service, so this frame's press is known.
+    int Order() const override { return PhaseOrder::UI; }
     void OnPhase(FramePhase phase) override;
     void OnComponentDestroyed(Component& component) override;
 
