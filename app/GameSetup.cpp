@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "content/Scenes.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -15,6 +18,21 @@ bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error
     return false;
 }
 }  // namespace
+
+bool EnsureDataFolder(const std::string& folder, bool named, std::string& error) {
+    const std::string what = named ? "--data-dir " + folder + ":" : "the data folder " + folder;
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        error = what + " is not a folder";
+        return false;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = what + " cannot be created (" + ec.message() + ")";
+        return false;
+    }
+    return true;
+}
 
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);

@@ -84,11 +84,8 @@ int RunHeadless(const Options& options) {
         if (!temporary.Create(error)) return BadInput(error);
         dataDir = temporary.path();
     } else {
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-            return BadInput("--data-dir " + dataDir + ": is not a folder");
-        std::filesystem::create_directories(dataDir, ec);
-        if (ec) return BadInput("--data-dir " + dataDir + ": cannot be created (" + ec.message() + ")");
+        std::string error;
+        if (!EnsureDataFolder(dataDir, true, error)) return BadInput(error);
     }
 
     std::FILE* out = stdout;
