@@ -133,6 +133,7 @@ int RunHeadless(const Options& options) {
             for (; next < script.commands.size() && script.commands[next].frame == frame; ++next) {
                 const engine::ScriptCommand& c = script.commands[next];
                 std::string failure;
+                bool done = true;
                 switch (c.kind) {
                     case engine::ScriptCommand::Kind::Tap: {
                         engine::Vec2 p = c.hasPoint ? engine::Vec2{c.x, c.y}
@@ -141,15 +142,15 @@ int RunHeadless(const Options& options) {
                         input.QueuePress(p);
                         break;
                     }
-                    case engine::ScriptCommand::Kind::Click: failure = ui.Click(c.name); break;
-                    case engine::ScriptCommand::Kind::Slide: failure = ui.Slide(c.name, c.value); break;
-                    case engine::ScriptCommand::Kind::Toggle: failure = ui.Toggle(c.name); break;
+                    case engine::ScriptCommand::Kind::Click: done = ui.Click(c.name, failure); break;
+                    case engine::ScriptCommand::Kind::Slide: done = ui.Slide(c.name, c.value, failure); break;
+                    case engine::ScriptCommand::Kind::Toggle: done = ui.Toggle(c.name, failure); break;
                     case engine::ScriptCommand::Kind::Back: input.QueueBack(); break;
                     case engine::ScriptCommand::Kind::Background: input.QueueAppPause(c.on); break;
                     case engine::ScriptCommand::Kind::Dump: dump = true; break;
                     case engine::ScriptCommand::Kind::Quit: quit = true; break;
                 }
-                if (!failure.empty()) {
+                if (!done) {
                     std::fprintf(stderr, "penguin-shaft: script line %d (frame %lld): %s\n", c.line, frame, failure.c_str());
                     status = 1;
                     break;

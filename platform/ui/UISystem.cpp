@@ -32,6 +32,11 @@ PointerClickHandler* HandlerFor(SceneObject* object) {
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
+bool Fail(std::string& error, std::string what) {
+    error = std::move(what);
+    return false;
+}
+
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
@@ -170,12 +175,12 @@ std::optional<Vec2> UISystem::ScreenCenter(const SceneObject& object) {
     return canvas->NodeToScreen(*node).Apply(node->canvasRect.center());
 }
 
-std::string UISystem::Click(const std::string& name) {
+bool UISystem::Click(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
-    if (!HandlerFor(object)) return "UI object " + Quoted(name) + " has no button or other control to click";
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
+    if (!HandlerFor(object)) return Fail(error, "UI object " + Quoted(name) + " has no button or other control to click");
     std::optional<Vec2> center = ScreenCenter(*object);
-    if (!center) return "UI object " + Quoted(name) + " is not on a canvas";
+    if (!center) return Fail(error, "UI object " + Quoted(name) + " is not on a canvas");
     Hit hit = Raycast(*center);
     if (!hit.graphic || HandlerFor(hit.graphic->gameObject()) != HandlerFor(object)) {
         std::string what = hit.graphic ? Quoted(hit.graphic->gameObject()->name()) : "nothing";
@@ -184,28 +189,28 @@ std::string UISystem::Click(const std::string& name) {
     Input& input = engine_.Service<Input>();
     input.SetPointerPosition(*center);
     input.QueuePress(*center);
-    return {};
+    return true;
 }
 
-std::string UISystem::Slide(const std::string& name, float value) {
+bool UISystem::Slide(const std::string& name, float value, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* slider = object->GetComponent<Slider>();
-    if (!slider || !slider->enabled()) return "UI object " + Quoted(name) + " has no slider";
-    if (!(value >= 0 && value <= 1)) return "slider value for " + Quoted(name) + " must be between 0 and 1";
-    if (!slider->IsInteractable()) return "slider " + Quoted(name) + " is not interactable";
+    if (!slider || !slider->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no slider");
+    if (!(value >= 0 && value <= 1)) return Fail(error, "slider value for " + Quoted(name) + " must be between 0 and 1");
+    if (!slider->IsInteractable()) return Fail(error, "slider " + Quoted(name) + " is not interactable");
     slider->SetNormalizedValue(value);
-    return {};
+    return true;
 }
 
-std::string UISystem::Toggle(const std::string& name) {
+bool UISystem::Toggle(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* toggle = object->GetComponent<engine::Toggle>();
-    if (!toggle || !toggle->enabled()) return "UI object " + Quoted(name) + " has no toggle";
-    if (!toggle->IsInteractable()) return "toggle " + Quoted(name) + " is not interactable";
+    if (!toggle || !toggle->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no toggle");
+    if (!toggle->IsInteractable()) return Fail(error, "toggle " + Quoted(name) + " is not interactable");
     toggle->SetIsOn(!toggle->isOn());
-    return {};
+    return true;
 }
 
 std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {

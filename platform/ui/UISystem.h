@@ -61,14 +61,14 @@ public:
     SceneObject* FindActive(const std::string& name);
     // Where the object's rectangle centre is on the screen (pixels), after its scale.
     std::optional<Vec2> ScreenCenter(const SceneObject& object);
-    // Each returns an empty string on success, else what is wrong.
+    // Each returns whether it was done; if not, error says what is wrong.
     // Click: a press on the object's centre, queued for the next Input phase, so it reaches
     // whatever a real tap there would (and is taken from the world the same way).
-    std::string Click(const std::string& name);
+    bool Click(const std::string& name, std::string& error);
     // Slide: sets the slider on the object as a drag would (its onValueChanged runs).
-    std::string Slide(const std::string& name, float value);
+    bool Slide(const std::string& name, float value, std::string& error);
     // Toggle: flips the toggle on the object (its onValueChanged runs).
-    std::string Toggle(const std::string& name);
+    bool Toggle(const std::string& name, std::string& error);
     // What the object shows: a UITextSource's text, else a slider's value, a toggle's "on" /
     // "off", a label's text (as set, tags included). Nothing when it has none of these.
     std::optional<std::string> TextOf(const SceneObject& object) const;
