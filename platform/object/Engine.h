@@ -131,8 +131,15 @@ public:
     SceneObject* FindWithTag(const std::string& tag) const;
     void FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     SceneObject* Find(const std::string& name) const;
-    // Goes up whenever a transform's placement or parent, or an object's layer, changes.
-    uint64_t moves() const { return moves_; }
+    // Differs from what it last answered whenever a transform's placement or parent, or an
+    // object's layer, has changed since.
+    uint64_t moves() {
+        if (moved_) {
+            moved_ = false;
+            ++moves_;
+        }
+        return moves_;
+    }
     // Every live component, in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& allComponents() const { return components_; }
 
@@ -200,6 +207,7 @@ private:
     NameIndex byTag_;
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
+    bool moved_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

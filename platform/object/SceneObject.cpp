@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(this, &engine.moves_) {}
+    : engine_(engine), name_(std::move(name)), transform_(this, &engine.moved_) {}
 
 SceneObject::~SceneObject() {
     Kill();
@@ -27,7 +27,7 @@ void SceneObject::SetTag(std::string t) {
 
 void SceneObject::SetLayer(int l) {
     // Counted as a move: what collides with the object changes with it.
-    if (l != layer_) ++engine_.moves_;
+    if (l != layer_) engine_.moved_ = true;
     layer_ = l;
 }
 
