@@ -4,9 +4,14 @@
 #include <system_error>
 
 #include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error) {
@@ -18,6 +23,14 @@ bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error
     return false;
 }
 }  // namespace
+
+void CreateServices(engine::Engine& engine) {
+    engine.Service<engine::Screen>();
+    engine.Service<engine::Input>();
+    engine.Service<engine::UISystem>();
+    engine.Service<engine::AudioSystem>();
+    engine.Service<engine::DeviceService>();
+}
 
 bool EnsureDataFolder(const std::string& folder, bool named, std::string& error) {
     const std::string what = named ? "--data-dir " + folder + ":" : "the data folder " + folder;

@@ -99,11 +99,10 @@ int RunHeadless(const Options& options) {
     int status = 0;
     {
         engine::Engine engine;
+        CreateServices(engine);
         engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
         // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
         engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
-        engine.Service<engine::Input>();
-        engine.Service<engine::UISystem>();
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));

@@ -109,6 +109,7 @@ int RunWindow(const Options& options) {
         engine::SdlInput sdlInput;
 
         engine::Engine engine;
+        CreateServices(engine);
         engine.SetDrawEnabled(true);
         auto& screen = engine.Service<engine::Screen>();
         auto applyGeometry = [&] {
@@ -120,7 +121,6 @@ int RunWindow(const Options& options) {
         };
         applyGeometry();
         auto& input = engine.Service<engine::Input>();
-        engine.Service<engine::UISystem>();
         if (sound) {
             auto mixer = std::make_unique<engine::SoftwareMixer>(audio.sampleRate(), engine::SdlAudio::kChannels);
             engine::SoftwareMixer* m = mixer.get();
