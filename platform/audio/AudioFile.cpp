@@ -26,4 +26,26 @@ std::shared_ptr<AudioClip> LoadAudioFile(const std::string& path, const std::str
     return DecodeAudio(bytes.data(), bytes.size(), name, error);
 }
 
+std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::string& name, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open the file";
+        return nullptr;
+    }
+    char head[4] = {};
+    in.read(head, 4);
+    if (in.gcount() == 4 && std::memcmp(head, "RIFF", 4) == 0) return MeasureWavFile(path, name, error);
+    if (in.gcount() != 4 || std::memcmp(head, "OggS", 4) != 0) {
+        if (error) *error = "neither an Ogg Vorbis nor a WAVE file";
+        return nullptr;
+    }
+    in.seekg(0);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    OggVorbisInfo info;
+    if (!MeasureOggVorbis(bytes.data(), bytes.size(), info, error)) return nullptr;
+    auto clip = AudioClip::Create(name, info.sampleRate, info.channels, {});
+    clip->measuredFrames = info.frames;
+    return clip;
+}
+
 }  // namespace engine

@@ -13,5 +13,9 @@ namespace engine {
 std::shared_ptr<AudioClip> DecodeAudio(const uint8_t* data, size_t size, const std::string& name,
                                        std::string* error = nullptr);
 std::shared_ptr<AudioClip> LoadAudioFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+// The same file's rate, channels and length (measuredFrames) without its samples, for runs that
+// hear nothing. Refuses what LoadAudioFile refuses in the headers.
+std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::string& name,
+                                            std::string* error = nullptr);
 
 }  // namespace engine
