@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "content/RunnerView.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
@@ -205,6 +207,7 @@ int RunHeadless(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
         auto& report = engine.Service<engine::RunnerReport>();
+        content::RegisterRunnerView(report);
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
