@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "content/RunnerView.h"
 #include "content/Scenes.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/backend/headless/RecordingMixer.h"
@@ -201,6 +202,8 @@ int RunHeadless(const Options& options) {
     {
         engine::Engine engine;
         engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
+        // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
+        engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         engine.Service<engine::Input>();
         engine.Service<engine::UISystem>();
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);

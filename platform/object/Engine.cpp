@@ -43,6 +43,14 @@ void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) 
     services_.insert(at, ServiceEntry{id, std::move(service)});
 }
 
+ComponentRegistry& Engine::AddRegistry(const void* id, ComponentRegistry::Match match) {
+    registries_.push_back(RegistryEntry{id, std::unique_ptr<ComponentRegistry>(new ComponentRegistry(match))});
+    ComponentRegistry& registry = *registries_.back().registry;
+    for (Component* c : components_)
+        if (c && c->enabledState_ && match(*c)) registry.items_.push_back(c);
+    return registry;
+}
+
 void Engine::RunPhase(FramePhase phase) {
     // A service may create another while it runs; one placed before the current service waits
     // for the next frame, and none runs twice.
@@ -141,7 +149,10 @@ void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
         if (!c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) EnableComponent(c);
 }
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    c->serial_ = ++componentSerial_;
+    components_.push_back(c);
+}
 
 void Engine::WakeComponent(Component* c) {
     c->awoken_ = true;
@@ -151,6 +162,8 @@ void Engine::WakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enabledState_ || c->destroyed_) return;
     c->enabledState_ = true;
+    for (size_t i = 0; i < registries_.size(); ++i)
+        if (registries_[i].registry->match_(*c)) registries_[i].registry->Join(c);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         pendingStart_.push_back(c);
@@ -161,6 +174,8 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    for (size_t i = 0; i < registries_.size(); ++i)
+        if (registries_[i].registry->match_(*c)) registries_[i].registry->Leave(c);
     c->OnDisable();
 }
 

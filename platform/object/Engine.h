@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
@@ -97,15 +99,25 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = c->template As<T>()) out.push_back(t);
     }
+    // The enabled components that are a T, in creation order (see ComponentRegistry).
+    template <class T>
+    ComponentRegistry& Registry() {
+        static_assert(std::is_base_of_v<Component, T>, "a registry holds components");
+        const void* id = TypeId<T>();
+        for (auto& entry : registries_)
+            if (entry.id == id) return *entry.registry;
+        return AddRegistry(id, [](Component& c) { return c.As<T>() != nullptr; });
+    }
+
     // Active objects only, in scene and creation order.
     SceneObject* FindWithTag(const std::string& tag) const;
     void FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
@@ -142,6 +154,11 @@ private:
         return &id;
     }
     void AddService(const void* id, std::unique_ptr<EngineService> service);
+    struct RegistryEntry {
+        const void* id;
+        std::unique_ptr<ComponentRegistry> registry;
+    };
+    ComponentRegistry& AddRegistry(const void* id, ComponentRegistry::Match match);
     void RunPhase(FramePhase phase);
     void Register(Component* c);
     void WakeComponent(Component* c);
@@ -156,6 +173,8 @@ private:
     Clock clock_;
     Random random_;
     std::vector<ServiceEntry> services_;
+    std::vector<RegistryEntry> registries_;
+    uint64_t componentSerial_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

@@ -210,7 +210,7 @@ void Physics::OnPhase(FramePhase phase) {
 }
 
 void Physics::OnComponentDestroyed(Component& component) {
-    if (auto* c = dynamic_cast<Collider*>(&component)) Remove(*c);
+    if (auto* c = component.As<Collider>()) Remove(*c);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
