@@ -1,5 +1,6 @@
 #include "rescue/MiniPenguin.h"
 
+#include "platform/object/SceneObject.h"
 #include "platform/skeleton/AnimationTracks.h"
 #include "platform/skeleton/UISkeleton.h"
 
