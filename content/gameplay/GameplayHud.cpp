@@ -157,13 +157,16 @@ void BuildGameplayHud(engine::Scene& scene) {
     engine::Image* barBack = kit.Panel("LevelProgressBar", canvas, {.position = {0, -300}, .size = kBarSize, .anchor = {0.5f, 1}},
                                        {.sprite = "ui/bar_back"});
     engine::SceneObject* bar = barBack->gameObject();
-    engine::Image* fill = kit.Panel("LevelFill", bar, {.size = {kBarSize.x - 24, kBarSize.y - 24}}, {.sprite = "ui/bar_fill"});
+    // Child 0 holds the fill and the knob, so the level badges are drawn over the knob at the
+    // bar's ends.
+    engine::SceneObject* body = kit.Element("LevelBarBody", bar, UIPlace::Fill());
+    engine::Image* fill = kit.Panel("LevelFill", body, {.size = {kBarSize.x - 24, kBarSize.y - 24}}, {.sprite = "ui/bar_fill"});
     fill->fillAmount = 0;
+    engine::Image* pointer = kit.Panel("ProgressPointer", body, {.position = {0, 50}, .size = {70, 70}, .anchor = {0, 0}},
+                                       {.sprite = "ui/bar_pointer"});
     const TextLook levelLook{.size = 56, .color = kSnow, .wrap = false};
     b.BadgeLabel("LevelCurrentText", bar, {.size = {124, 124}, .anchor = {0, 0.5f}}, "ui/level_badge", "1", levelLook);
     b.BadgeLabel("LevelNextText", bar, {.size = {124, 124}, .anchor = {1, 0.5f}}, "ui/level_badge", "2", levelLook);
-    engine::Image* pointer = kit.Panel("ProgressPointer", bar, {.position = {0, 50}, .size = {70, 70}, .anchor = {0, 0}},
-                                       {.sprite = "ui/bar_pointer"});
     hud->levelProgressBar = bar;
     hud->progressBarIMG = fill;
     hud->progressPointer = pointer->rectTransform();

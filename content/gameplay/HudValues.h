@@ -19,7 +19,7 @@ inline constexpr engine::Color kInk{0.05f, 0.14f, 0.26f, 1};
 inline constexpr engine::Vec2 kBarSize{620, 80};
 inline constexpr float kBarInset = 96;
 // The small penguins: drawn size on the bar, and the size they start at where they were rescued.
-inline constexpr float kMiniPenguinScale = 0.55f;
+inline constexpr float kMiniPenguinScale = 0.8f;
 inline constexpr float kMiniPenguinStartScale = 0.4f;
 // The fish counter's sparks, in the world at the counter's corner of the screen, drawn over the
 // doors.

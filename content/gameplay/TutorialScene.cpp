@@ -56,11 +56,11 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* rescue = Card(kit, "TrappedPenguin", canvas, {0, -470}, {860, 620}, "RESCUE!");
     kit.Panel("RescuePenguin", rescue, {.position = {-270, -20}, .size = {170, 210}}, {.sprite = "rescue/trapped_penguin"});
     Line(kit, rescue, "RescueText", {90, 40}, {560, 180}, "Touch trapped penguins to save them", kSnow, 52);
-    Line(kit, rescue, "RescueFishText", {90, -140}, {560, 140}, "A full bar turns them into fish", kGold, 46);
+    Line(kit, rescue, "RescueFishText", {90, -140}, {600, 140}, "Fill the bar: each one pays a fish", kGold, 44);
     popUp->TrappedPenguin = rescue;
 
-    // Its tip, at the bottom middle, rests on the penguin.
-    engine::Image* pointer = kit.Panel("TutorialPointer", canvas, {.size = {100, 138}, .pivot = {0.5f, 0}},
+    // Placed on the penguin's middle, its tip stops just above the penguin's head.
+    engine::Image* pointer = kit.Panel("TutorialPointer", canvas, {.size = {100, 138}, .pivot = {0.5f, -0.6f}},
                                        {.sprite = "ui/tutorial_pointer"});
     pointer->gameObject()->SetActive(false);
     popUp->pointer = pointer->rectTransform();
