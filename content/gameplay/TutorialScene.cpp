@@ -56,7 +56,7 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* rescue = Card(kit, "TrappedPenguin", canvas, {0, -470}, {860, 620}, "RESCUE!");
     kit.Panel("RescuePenguin", rescue, {.position = {-270, -20}, .size = {170, 210}}, {.sprite = "rescue/trapped_penguin"});
     Line(kit, rescue, "RescueText", {90, 40}, {560, 180}, "Touch trapped penguins to save them", kSnow, 52);
-    Line(kit, rescue, "RescueFishText", {90, -140}, {600, 140}, "Fill the bar: each one pays a fish", kGold, 44);
+    Line(kit, rescue, "RescueFishText", {90, -140}, {600, 140}, "A full bar turns each one\ninto a fish", kGold, 46);
     popUp->TrappedPenguin = rescue;
 
     // Placed on the penguin's middle, its tip stops just above the penguin's head.
