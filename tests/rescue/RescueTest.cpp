@@ -13,11 +13,15 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/skeleton/AnimationTracks.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/skeleton/UISkeleton.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 #include "player/ScreenBounds.h"
+#include "rescue/MiniPenguin.h"
 #include "rescue/PenguinsOnBar.h"
 #include "rescue/PickUpPath.h"
 #include "rescue/TrappedPenguin.h"
@@ -255,6 +259,36 @@ TEST_F(Trapped, TheEndOfARunTakesAFallingPenguinAwayAndItsFishStartsOverFromRest
     EXPECT_FALSE(penguin->activeSelf());
     EXPECT_EQ(fish->transform().rotation(), 0);
     EXPECT_FALSE(trapped->hasFish);
+}
+
+// --- the small penguin ------------------------------------------------------------------------
+
+TEST(MiniPenguinTest, HopsOnceAQuarterSecondAfterLandingThenWalksOnTheSpot) {
+    const char* json = R"({"name": "mini", "pixelsPerUnit": 10, "bones": [{"name": "root"}],
+        "slots": [], "attachments": {}, "skins": [{"name": "0"}],
+        "animations": {"jump": {"bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.4, "x": 0, "y": 5}]}}},
+                       "walk": {"bones": {"root": {"rotate": [{"time": 0, "value": 0}, {"time": 0.6, "value": 5}]}}}}})";
+    std::string error;
+    auto data = engine::SkeletonData::Parse(json, "mini.json", {}, error);
+    ASSERT_TRUE(data) << error;
+    engine::Engine e;
+    engine::SceneObject* o = e.CreateObject("Mini");
+    o->AddComponent<engine::RectTransform>();
+    auto* skeleton = o->AddComponent<engine::UISkeleton>();
+    skeleton->SetSkeletonData(data, "0");
+    o->AddComponent<MiniPenguin>();
+    auto current = [&] { return skeleton->tracks().GetCurrent(0); };
+    for (int f = 0; f < 14; ++f) e.RunFrame(kStep);
+    EXPECT_EQ(current(), nullptr);  // still waiting out its quarter second
+    e.RunFrame(kStep);
+    e.RunFrame(kStep);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->animationName(), "jump");
+    EXPECT_FALSE(current()->loop());
+    for (int f = 0; f < 30; ++f) e.RunFrame(kStep);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->animationName(), "walk");
+    EXPECT_TRUE(current()->loop());
 }
 
 // --- the path effect --------------------------------------------------------------------------
