@@ -426,6 +426,17 @@ TEST_F(Hud, HomeGoesToTheMenuUnfrozenAndRestartFromThePausePageStartsAFreshRun) 
     EXPECT_EQ(e.Find("ScoreUI"), nullptr);
 }
 
+TEST_F(Hud, GoingToTheBackgroundAsARestartTakesEffectDoesNotPause) {
+    Open();
+    Run(0.5);
+    hud().Restart();
+    e.Service<engine::Input>().QueueAppPause(true);
+    Frame();  // the old scene hears it, then is replaced
+    Frame();
+    EXPECT_EQ(State(), eGameState::playing);
+    EXPECT_EQ(events().starts, 1);  // the new scene's run started rather than "resumed"
+}
+
 // --- the tutorials ----------------------------------------------------------------------------
 
 void BuildTutorial(engine::Scene&) {
