@@ -4,6 +4,7 @@
 #include "content/demo/SkeletonDemo.h"
 #include "content/demo/Showcase.h"
 #include "content/gameplay/GameplayScene.h"
+#include "content/gameplay/TutorialScene.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
@@ -13,6 +14,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     RegisterSkeletonDemo(scenes);
     RegisterShowcase(scenes);
     RegisterGameplay(scenes);
+    RegisterTutorial(scenes);
 }
 
 }  // namespace content

@@ -137,6 +137,13 @@ void GameManager::GameStateChanged() {
                 engine::Time::SetTimeScale(1);
                 break;
             }
+            if (_preState == eGameState::gameOver && !canRevive) {
+                // A revived run goes on where it ended: same record, same spawners; the doors
+                // let a new penguin in and the rescued ones climb back onto the bar.
+                if (DoorController* doors = DoorController::Instance.Get()) doors->OpenDoor();
+                if (PenguinsOnBar* bar = PenguinsOnBar::Instance.Get()) bar->OnPenguinsRevived();
+                break;
+            }
             if (DoorController* doors = DoorController::Instance.Get())
                 doors->OpenDoor();
             else

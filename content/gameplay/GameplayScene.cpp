@@ -5,6 +5,7 @@
 
 #include "content/gameplay/Autoplay.h"
 #include "content/gameplay/GameControl.h"
+#include "content/gameplay/GameplayHud.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
 #include "core/DifficultyManager.h"
@@ -123,7 +124,7 @@ engine::ParticleSystem* Fog(engine::SceneObject* parent, const std::string& name
     return ps;
 }
 
-void Build(engine::Scene&) {
+void Build(engine::Scene& scene) {
     Builder b;
     engine::Engine& e = b.e;
     auto& assets = b.assets;
@@ -221,53 +222,7 @@ void Build(engine::Scene&) {
     spawner->nameOfmidWallsObstacles = {"WallObstacle1", "WallObstacle2"};
     spawner->Powerup = PowerupTemplate();
 
-    // --- the HUD -------------------------------------------------------------------------
-    b.font = assets.Load<engine::Font>("Default_Font");
-    if (auto latin = assets.Load<engine::Font>("OtherLanguageFont"))
-        if (b.font && b.font->fallbacks.empty()) b.font->fallbacks.push_back(latin);
-    engine::SceneObject* canvas = e.CreateObject("GameplayCanvas");
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    canvas->AddComponent<engine::Canvas>();
-
-    engine::Text* score = b.Label("ScoreUI", canvas, {0.5f, 1}, {0, -250}, {500, 150}, 120, engine::TextAnchor::MiddleCenter);
-    score->text = "0";
-    b.Picture("CurrencyIcon", canvas, "pickups/fish", {1, 1}, {-190, -90}, {110, 74});
-    engine::Text* currency = b.Label("CurrencyTextUI", canvas, {1, 1}, {-75, -90}, {120, 90}, 72, engine::TextAnchor::MiddleLeft);
-    currency->text = "0";
-
-    engine::SceneObject* bar = b.Element("LevelProgressBar", canvas, {0.5f, 1}, {-40, -110}, {620, 64});
-    auto* barBack = bar->AddComponent<engine::Image>();
-    barBack->sprite = assets.Load<engine::Sprite>("ui/bar_back");
-    barBack->raycastTarget = false;
-    engine::Image* fill = b.Picture("LevelFill", bar, "ui/bar_fill", {0.5f, 0.5f}, {0, 0}, {596, 44});
-    fill->fillAmount = 0;
-    b.Label("LevelCurrentText", bar, {0, 0.5f}, {-40, 0}, {80, 70}, 56, engine::TextAnchor::MiddleCenter)->text = "1";
-    b.Label("LevelNextText", bar, {1, 0.5f}, {40, 0}, {80, 70}, 56, engine::TextAnchor::MiddleCenter)->text = "2";
-    auto* barStart = b.Element("BarStart", bar, {0.5f, 0.5f}, {-270, 44}, {10, 10})->GetComponent<engine::RectTransform>();
-    auto* barEnd = b.Element("BarEnd", bar, {0.5f, 0.5f}, {290, 44}, {10, 10})->GetComponent<engine::RectTransform>();
-    auto* onBar = bar->AddComponent<PenguinsOnBar>();
-    onBar->penguinTemplates = {MiniPenguinTemplate()};
-    onBar->startPoint = barStart;
-    onBar->endPoint = barEnd;
-    onBar->currencyPoint = currency->gameObject()->GetComponent<engine::RectTransform>();
-
-    engine::Text* notice = b.Label("NewHighScoreText", canvas, {0.5f, 1}, {0, -380}, {800, 90}, 64, engine::TextAnchor::MiddleCenter);
-    notice->text = "NEW BEST!";
-    notice->color = {1, 0.85f, 0.3f, 1};
-    notice->gameObject()->SetActive(false);
-
-    auto* hud = canvas->AddComponent<GameUIController>();
-    hud->gameState = GameManager::Instance ? GameManager::Instance->gameState : nullptr;
-    if (!hud->gameState)
-        if (auto* gm = e.FindObjectOfType<GameManager>(true)) hud->gameState = gm->gameState;
-    hud->ScoreUI = score;
-    hud->CurrencyTextUI = currency;
-    hud->NewHighScoreText = notice->gameObject();
-    hud->levelProgressBar = bar;
-    hud->progressBarIMG = fill;
-    hud->penguinsOnBar = onBar;
-    hud->currencyIMG = e.Find("CurrencyIcon");
+    BuildGameplayHud(scene);
 }
 
 void FillFacts(engine::RunnerGameFacts& facts) {
