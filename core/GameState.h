@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// The run record, shared by reference between the controller and the HUD. Values survive scene
+// loads for the rest of the process; a run's numbers stay readable after it ends until the
+// next run starts.
+class GameState {
+public:
+    float _score = 0;
+    float _currency = 0;
+    float currentProgress = 0;
+    // _level * 2 + 20.
+    float progressToNextLevel = 0;
+    int32_t _level = 0;
+    float _scorePerSec = 0;
+    // Applied when the best score is stored.
+    float _scoreMultiplayer = 1;
+    float _startTime = 0;
+    // What the next near miss pays.
+    float bonusScore = 1;
+    int32_t numOfBonuses = 0;
+    int32_t numOfSavedPenguins = 0;
+
+    // Start of a run: level from the store, everything else of the run back to zero.
+    void ResetValues();
+
+    static float ProgressGoalFor(int32_t level) { return static_cast<float>(level * 2 + 20); }
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/event/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/Template.h"
+
+// The pair of doors over the shaft. They slide apart (game time stopped for the one real
+// second it takes) when a run starts and together when it ends.
+class DoorController : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> LavaDoor;
+    engine::Ref<engine::SceneObject> IceDoor;
+    engine::Template DoorVFX;
+    static engine::Ref<DoorController> Instance;
+    // true: the doors have finished opening; false: they start closing.
+    static engine::Event<bool> DOOR_EVENT;
+
+    void OpenDoor();
+    void CloseDoor();
+
+    void Awake() override;
+};
