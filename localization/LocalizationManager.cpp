@@ -1,5 +1,6 @@
 #include "localization/LocalizationManager.h"
 
+#include "core/PreferenceKeys.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -14,10 +15,10 @@ void LocalizationManager::Awake() {
     } else {
         engine().Destroy(gameObject());
     }
-    if (!engine::PlayerPrefs::HasKey("Language")) {
+    if (!engine::PlayerPrefs::HasKey(PreferenceKeys::Language)) {
         language = "en";
-        engine::PlayerPrefs::SetString("Language", "en");
+        engine::PlayerPrefs::SetString(PreferenceKeys::Language, "en");
     } else {
-        language = engine::PlayerPrefs::GetString("Language");
+        language = engine::PlayerPrefs::GetString(PreferenceKeys::Language);
     }
 }

@@ -1,5 +1,6 @@
 #include "localization/Localize_Manager.h"
 
+#include "core/PreferenceKeys.h"
 #include "platform/prefs/PreferenceStore.h"
 
 engine::Ref<Localize_Manager> Localize_Manager::ins;
@@ -8,10 +9,10 @@ std::string Localize_Manager::lang;
 void Localize_Manager::Awake() { ins = this; }
 
 void Localize_Manager::Start() {
-    if (engine::PlayerPrefs::HasKey("lang")) {
-        lang = engine::PlayerPrefs::GetString("lang");
+    if (engine::PlayerPrefs::HasKey(PreferenceKeys::Lang)) {
+        lang = engine::PlayerPrefs::GetString(PreferenceKeys::Lang);
     } else {
-        engine::PlayerPrefs::SetString("lang", "en");
+        engine::PlayerPrefs::SetString(PreferenceKeys::Lang, "en");
         lang = "en";
     }
 }

@@ -1,5 +1,6 @@
 #include "localization/UI_Localization.h"
 
+#include "core/PreferenceKeys.h"
 #include "localization/Localize_Manager.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -28,5 +29,5 @@ void UI_Localization::Localize() {
         label->text = engine::ArabicFixer::Fix(*text, false, false);
         label->font = *font;
     }
-    engine::PlayerPrefs::SetString("lang", code);
+    engine::PlayerPrefs::SetString(PreferenceKeys::Lang, code);
 }

@@ -1,5 +1,6 @@
 #include "scenes/LogoScene_Manager.h"
 
+#include "core/PreferenceKeys.h"
 #include "platform/device/Device.h"
 #include "platform/object/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -9,7 +10,7 @@
 void LogoScene_Manager::Start() {
     Fade_Vorn_Logo();
     Invoke([this] { LoadSplash(); }, 0.3f);
-    if (engine::PlayerPrefs::GetString("systemLang_taken") != "yes") Get_SystemLanguage();
+    if (engine::PlayerPrefs::GetString(PreferenceKeys::SystemLangTaken) != "yes") Get_SystemLanguage();
 }
 
 void LogoScene_Manager::Fade_Vorn_Logo() {
@@ -27,8 +28,8 @@ std::string LogoScene_Manager::LanguageCodeFor(const std::string& deviceLanguage
 void LogoScene_Manager::Get_SystemLanguage() {
     engine::Device* device = engine::Device::Current();
     std::string language = device ? device->SystemLanguage() : "English";
-    engine::PlayerPrefs::SetString("Language", LanguageCodeFor(language));
-    engine::PlayerPrefs::SetString("systemLang_taken", "yes");
+    engine::PlayerPrefs::SetString(PreferenceKeys::Language, LanguageCodeFor(language));
+    engine::PlayerPrefs::SetString(PreferenceKeys::SystemLangTaken, "yes");
 }
 
 void LogoScene_Manager::LoadSplash() {

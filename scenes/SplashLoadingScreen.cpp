@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PreferenceKeys.h"
 #include "platform/object/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
@@ -10,7 +11,7 @@
 
 void SplashLoadingScreen::Start() {
     slider = GetComponent<engine::Image>();
-    int idx = engine::PlayerPrefs::HasKey("Story") ? ToIndex(SceneIndexes::MAIN_MENU) : ToIndex(SceneIndexes::STORY);
+    int idx = engine::PlayerPrefs::HasKey(PreferenceKeys::Story) ? ToIndex(SceneIndexes::MAIN_MENU) : ToIndex(SceneIndexes::STORY);
     StartRoutine(LoadScene(idx));
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/StoryboardController.h"
 
+#include "core/PreferenceKeys.h"
 #include "platform/core/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -37,6 +38,6 @@ engine::Routine StoryboardController::ShowScreen() {
 }
 
 void StoryboardController::Finish() {
-    engine::PlayerPrefs::SetInt("Story", 1);
+    engine::PlayerPrefs::SetInt(PreferenceKeys::Story, 1);
     engine().Service<engine::SceneManager>().LoadScene(ToIndex(SceneIndexes::MAIN_MENU), engine::LoadSceneMode::Single);
 }
