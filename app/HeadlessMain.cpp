@@ -9,11 +9,13 @@
 #include <system_error>
 
 #include "app/GameSetup.h"
+#include "content/RunnerView.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -106,6 +108,7 @@ int RunHeadless(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
         auto& report = engine.Service<engine::RunnerReport>();
+        content::RegisterRunnerView(report);
         std::string error;
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);

@@ -19,6 +19,7 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
+    persistent_->engine_ = this;
     previous_ = CurrentEngine();
     CurrentEngine() = this;
 }
@@ -61,6 +62,7 @@ Scene& Engine::OpenScene(int buildIndex, const std::string& name, bool additive)
         while (!scenes_.empty()) CloseScene(*scenes_.back());
     scenes_.push_back(std::make_unique<Scene>(buildIndex, name));
     scenes_.back()->serial_ = ++sceneSerial_;
+    scenes_.back()->engine_ = this;
     return *scenes_.back();
 }
 
@@ -98,7 +100,10 @@ Scene& Engine::TargetScene() {
 // --- objects ------------------------------------------------------------------------------
 
 SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
-    Scene& scene = parent ? *parent->scene() : TargetScene();
+    return CreateObjectIn(parent ? *parent->scene() : TargetScene(), name, parent);
+}
+
+SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, SceneObject* parent) {
     scene.objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject* o = scene.objects_.back().get();
     o->scene_ = &scene;

@@ -84,6 +84,8 @@ public:
     // --- objects --------------------------------------------------------------------------
     // A new empty object, in the parent's scene, else the scene being built, else the main scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // A new empty object in the given scene (under parent, which must then be in that scene).
+    SceneObject* CreateObjectIn(Scene& scene, const std::string& name, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const Template& tmpl, Vec2 position = {}, float rotation = 0,
                              Transform* parent = nullptr);
     // Deferred: the object (and its children) leaves at the end of the frame.

@@ -7,7 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/object/Engine.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/backend/headless/CountingRenderBackend.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
