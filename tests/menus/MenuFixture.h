@@ -12,7 +12,7 @@
 #include "menus/SkinShopController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/prefs/PreferenceStore.h"

@@ -8,6 +8,7 @@
 #include "menus/SkeletalAnimationManager.h"
 #include "menus/SkeletalAnimationSequenceManagerUI.h"
 #include "platform/core/Log.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/ui/RichText.h"
 #include "tests/skeleton/SkeletonFixture.h"

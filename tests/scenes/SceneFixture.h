@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
