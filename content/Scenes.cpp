@@ -3,6 +3,7 @@
 #include "content/demo/RunnerDemo.h"
 #include "content/demo/SkeletonDemo.h"
 #include "content/demo/Showcase.h"
+#include "content/gameplay/GameplayScene.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
@@ -11,6 +12,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     RegisterRunnerDemo(scenes);
     RegisterSkeletonDemo(scenes);
     RegisterShowcase(scenes);
+    RegisterGameplay(scenes);
 }
 
 }  // namespace content

@@ -1,0 +1,122 @@
+#include "content/gameplay/Autoplay.h"
+
+#include <cmath>
+#include <memory>
+
+#include "content/gameplay/GameplayScene.h"
+#include "core/GameManager.h"
+#include "hazards/ObjectPooling.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "player/PlayerInput.h"
+#include "player/PlayerMovement.h"
+#include "player/ScreenBounds.h"
+
+namespace content {
+
+namespace {
+
+// Half the height of a killer and of the penguin, plus a margin, in world units.
+constexpr float kKillerHalf = 0.55f;
+constexpr float kMargin = 0.25f;
+// Seconds of game time a crossing takes, about.
+constexpr float kCrossing = 0.26f;
+// Real seconds between the end of a run and the next one.
+constexpr double kRestartDelay = 1.5;
+
+struct BotState {
+    double endedAt = -1;
+};
+
+// Whether a killer on the side (-1 left, +1 right) will overlap the penguin's height at any
+// moment between t0 and t1 seconds from now.
+bool Danger(int side, float py, float halfHeight, float t0, float t1) {
+    for (const auto& ref : GameManager::Obstacles) {
+        engine::SceneObject* o = ref.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const engine::Vec2 p = o->transform().position();
+        if ((p.x < 0 ? -1 : 1) != side) continue;
+        const float v = GameManager::DIFFICULTY_SPEED();
+        const float top = p.y + kKillerHalf - v * t0;     // its top at the start of the window
+        const float bottom = p.y - kKillerHalf - v * t1;  // its bottom at the end
+        if (bottom < py + halfHeight + kMargin && top > py - halfHeight - kMargin) return true;
+    }
+    return false;
+}
+
+void Tap(engine::Engine& e) {
+    auto& input = e.Service<engine::Input>();
+    auto& screen = e.Service<engine::Screen>();
+    // Low in the middle of the screen, away from the HUD's controls.
+    const engine::Vec2 at{screen.width() * 0.5f, screen.height() * 0.3f};
+    input.SetPointerPosition(at);
+    input.QueuePress(at);
+}
+
+void Step(BotState& state, engine::Engine& e) {
+    GameManager* gm = GameManager::Instance.Get();
+    auto* scenes = engine::SceneManager::Current();
+    if (!gm || !scenes || !scenes->GetSceneByBuildIndex(kGameplayScene)) return;
+    const eGameState s = GameManager::GAME_STATE();
+    if (s == eGameState::gameOver) {
+        const double now = e.clock().unscaledTime();
+        if (state.endedAt < 0) state.endedAt = now;
+        if (now - state.endedAt >= kRestartDelay) {
+            state.endedAt = -1;
+            scenes->LoadScene(kGameplayScene);
+        }
+        return;
+    }
+    state.endedAt = -1;
+    if (s != eGameState::playing || engine::Time::timeScale() == 0) return;
+    if (GameManager::GAME_POWER_MODE() == eGamePowerMode::JumpUpwards) return;
+    engine::SceneObject* player = gm->_player.Get();
+    if (!player || player->markedForDestroy()) return;
+    auto* input = player->GetComponent<PlayerInput>();
+    auto* movement = player->GetComponent<PlayerMovement>();
+    if (!input || !movement || !movement->isEndOfMovement()) return;
+
+    const float py = player->transform().position().y;
+    const float half = movement->Height() * 0.5f;
+    const int side = input->preDir();
+    const int other = -side;
+    const float scale = player->transform().localScale().x;
+    const float full = movement->originalSize;
+
+    if (movement->isOnWall) {
+        // Held by a wall mid-shaft: safe from the killers; turn back only if the way on leads
+        // into one and the way back does not.
+        if (Danger(side, py, half, 0, kCrossing + 0.3f) && !Danger(other, py, half, 0, kCrossing + 0.3f)) Tap(e);
+        return;
+    }
+    if (!movement->canMove) return;
+
+    // Where the penguin rests, a killer about to arrive sends it across; a lava rest ends as
+    // soon as the ice side is clear for the arrival, and sooner when it has melted a lot.
+    const bool onLava = side == 1;
+    const bool meltsHere = GameManager::GAME_POWER_MODE() == eGamePowerMode::ChangeToLava ? !onLava
+                           : GameManager::GAME_POWER_MODE() == eGamePowerMode::IceCavePortal ? false
+                                                                                             : onLava;
+    const bool threatened = Danger(side, py, half, 0, 0.12f);
+    const bool otherClear = !Danger(other, py, half, kCrossing * 0.6f, kCrossing + 0.35f);
+    if (threatened) {
+        if (otherClear || !Danger(other, py, half, 0, kCrossing)) Tap(e);
+        return;
+    }
+    if (meltsHere) {
+        const bool desperate = scale < full * 0.3f;
+        if (otherClear || desperate) Tap(e);
+    }
+}
+
+}  // namespace
+
+engine::RunnerReport::AutoplayBot MakeAutoplayBot() {
+    auto state = std::make_shared<BotState>();
+    return [state](engine::Engine& e) { Step(*state, e); };
+}
+
+}  // namespace content

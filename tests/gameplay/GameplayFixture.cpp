@@ -1,0 +1,9 @@
+#include "tests/gameplay/GameplayFixture.h"
+
+#include "player/PlayerMovement.h"
+
+bool GameplayScene::Resting() {
+    engine::SceneObject* p = Player();
+    auto* m = p ? p->GetComponent<PlayerMovement>() : nullptr;
+    return m && m->canMove && m->isEndOfMovement();
+}
