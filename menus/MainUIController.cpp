@@ -50,6 +50,14 @@ void MainUIController::Update() {
 // One press closes one page: the first open one in this order, else it offers to quit.
 void MainUIController::BackKey() {
     AnimateMenuUI* menu = AnimateMenuUI::ins.Get();
+    // The leaderboard sits over everything and has no flag of its own: it goes first.
+    if (engine().Service<engine::SceneManager>().GetSceneByBuildIndex(ToIndex(SceneIndexes::LEADERBOARD))) {
+        if (SceneController* controller = SceneController::Instance.Get())
+            controller->UnloadExtraScene(ToIndex(SceneIndexes::LEADERBOARD));
+        else
+            engine().Service<engine::SceneManager>().UnloadSceneAsync(ToIndex(SceneIndexes::LEADERBOARD));
+        return;
+    }
     if (settings_opened) {
         if (menu) menu->CloseSettingsPage(true);
     } else if (store_opened) {
