@@ -67,8 +67,8 @@ engine::SceneObject* Row(SceneKit& kit, const std::string& name, engine::SceneOb
 }
 
 // A close button at the screen's right edge, parked off screen until its page opens.
-engine::Button* CloseButton(SceneKit& kit, const std::string& name, engine::SceneObject* canvas) {
-    return IconButton(kit, name, canvas, {.position = {AnimateMenuUI::kCloseHiddenX, -140}, .size = {150, 150}, .anchor = {1, 1}},
+engine::Button* CloseButton(SceneKit& kit, const std::string& name, engine::SceneObject* canvas, float y = -140) {
+    return IconButton(kit, name, canvas, {.position = {AnimateMenuUI::kCloseHiddenX, y}, .size = {150, 150}, .anchor = {1, 1}},
                       "ui/button_red", "ui/icon_close");
 }
 
@@ -87,13 +87,14 @@ void Build(engine::Scene& scene) {
     ui->OtherLanguageFont = fonts.other;
 
     // --- home layout -----------------------------------------------------------------------
-    engine::SceneObject* logo = kit.Panel("Logo", canvas, {.position = {0, 560}, .size = {1200, 693}}, {.sprite = "logo/logo"})
+    engine::SceneObject* logo = kit.Panel("Logo", canvas, {.position = {0, 430}, .size = {1200, 693}}, {.sprite = "logo/logo"})
                                     ->gameObject();
     logo->GetComponent<engine::Image>()->preserveAspect = true;
     logo->transform().SetLocalScale({AnimateMenuUI::kLogoScale, AnimateMenuUI::kLogoScale});
     animate->Logo = RectOf(logo);
-    menu::EnglishArabicLabel(kit, fonts, "Tagline", canvas, {.position = {0, 300}, .size = {800, 80}}, texts::kTaglineEN,
-                             texts::kTaglineAR, 52, menu::kGold);
+    // Under the logo and scaled with it, so it leaves with the home layout.
+    menu::EnglishArabicLabel(kit, fonts, "Tagline", logo, {.position = {0, -430}, .size = {1400, 150}}, texts::kTaglineEN,
+                             texts::kTaglineAR, 95, menu::kGold);
 
     engine::SceneObject* best = kit.Panel("TopHighScoreText", canvas,
                                           {.position = {0, AnimateMenuUI::kHighScoreHiddenY}, .size = {560, 150}, .anchor = {0.5f, 1}},
@@ -138,10 +139,10 @@ void Build(engine::Scene& scene) {
                               {"ShopButton", "ui/button_green", "ui/icon_shop", &texts::kShop, 320}};
     for (const HomeButton& b : row) {
         engine::Button* button = IconButton(kit, b.name, canvas,
-                                            {.position = {b.x, AnimateMenuUI::kButtonsHiddenY}, .size = {210, 210}, .anchor = {0.5f, 0}},
+                                            {.position = {b.x, AnimateMenuUI::kButtonsHiddenY}, .size = {180, 180}, .anchor = {0.5f, 0}},
                                             b.face, b.icon);
         menu::LocalLabel(kit, fonts, std::string(b.name) + "Caption", button->gameObject(),
-                         {.position = {0, -140}, .size = {300, 60}}, *b.caption, 40);
+                         {.position = {0, -112}, .size = {300, 48}}, *b.caption, 38);
         animate->bounceButtons.push_back(RectOf(button));
         if (b.x < 0) SceneKit::Listen(button->onClick, *animate, &AnimateMenuUI::OpenSettingsPage);
         if (b.x == 0) SceneKit::Listen(button->onClick, *ui, &MainUIController::OpenLeaderboard);
@@ -215,10 +216,10 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* pagesRow = Row(kit, "PagesRow", canvas, -540, 200);
     engine::Button* about = kit.Button("AboutButton", pagesRow, {.position = {-225, 0}, .size = {400, 150}},
                                        {.sprite = "ui/button_wide_blue"});
-    menu::LocalLabel(kit, fonts, "AboutButtonText", about->gameObject(), UIPlace::Fill(), texts::kAbout, 50);
+    menu::LocalLabel(kit, fonts, "AboutButtonText", about->gameObject(), {.size = {340, 110}}, texts::kAbout, 50);
     engine::Button* tutorial = kit.Button("TutorialButton", pagesRow, {.position = {225, 0}, .size = {400, 150}},
                                           {.sprite = "ui/button_wide_green"});
-    menu::LocalLabel(kit, fonts, "TutorialButtonText", tutorial->gameObject(), UIPlace::Fill(), texts::kHowToPlay, 46);
+    menu::LocalLabel(kit, fonts, "TutorialButtonText", tutorial->gameObject(), {.size = {340, 110}}, texts::kHowToPlay, 46);
     SceneKit::Listen(about->onClick, *animate, &AnimateMenuUI::OpenAboutPage);
     SceneKit::Listen(tutorial->onClick, *animate, &AnimateMenuUI::OpenTutorialPage);
     for (engine::SceneObject* item : {title, musicRow, soundRow, vibrationRow, languageRow, arabicRow, pagesRow})
@@ -269,7 +270,7 @@ void Build(engine::Scene& scene) {
     menu::LocalLabel(kit, fonts, "RewardText", page, {.position = {0, -180}, .size = {780, 700}}, texts::kRewardsBody, 48);
     page->transform().SetLocalScale({0, 0});
     animate->rewardPage = page;
-    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", canvas);
+    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", canvas, -430);  // on the page's corner
     SceneKit::Listen(rewardsClose->onClick, *animate, &AnimateMenuUI::CloseRewards);
     animate->dailyrewardCloseBTN = RectOf(rewardsClose);
 

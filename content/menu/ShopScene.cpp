@@ -44,12 +44,12 @@ void Build(engine::Scene& scene) {
 
     engine::SceneObject* gridObject = kit.Element("SkinGrid", panel, {.position = {0, -60}, .size = {0, 1000}, .anchor = {0.5f, 0.5f}});
     auto* gridRect = gridObject->GetComponent<engine::RectTransform>();
-    gridRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+    gridRect->SetAnchors({0.03f, 0.5f}, {0.97f, 0.5f});
     gridRect->sizeDelta = {0, 1000};
     auto* grid = gridObject->AddComponent<engine::GridLayout>();
-    grid->spacing = {20, 40};
+    grid->spacing = {20, 70};
     grid->constraintCount = 3;
-    grid->childAlignment = engine::TextAnchor::UpperCenter;
+    grid->childAlignment = engine::TextAnchor::MiddleCenter;
     auto* expand = gridObject->AddComponent<GridLayoutAutoExpand>();
     expand->gridLayout = grid;
     expand->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
@@ -86,17 +86,17 @@ void Build(engine::Scene& scene) {
     engine::Image* confirmShade = menu::TapShield(kit, "ConfirmBuyScreen", canvas);
     engine::SceneObject* confirm = confirmShade->gameObject();
     engine::SceneObject* dialog = kit.Panel("ConfirmDialog", confirm, {.size = {760, 880}}, {.sprite = "ui/panel"})->gameObject();
-    kit.Panel("ConfirmPicture", dialog, {.position = {0, 170}, .size = {320, 320}}, {})->preserveAspect = true;
-    menu::LocalLabel(kit, fonts, "ConfirmText", dialog, {.position = {0, 380}, .size = {680, 90}}, texts::kBuyThis, 56, menu::kGold);
-    engine::SceneObject* cost = kit.Panel("ConfirmCost", dialog, {.position = {0, -80}, .size = {300, 100}}, {.sprite = "ui/panel_dim"})
+    kit.Panel("ConfirmPicture", dialog, {.position = {0, 110}, .size = {300, 300}}, {})->preserveAspect = true;
+    menu::LocalLabel(kit, fonts, "ConfirmText", dialog, {.position = {0, 320}, .size = {640, 90}}, texts::kBuyThis, 56, menu::kGold);
+    engine::SceneObject* cost = kit.Panel("ConfirmCost", dialog, {.position = {0, -110}, .size = {300, 100}}, {.sprite = "ui/panel_dim"})
                                     ->gameObject();
     kit.Panel("ConfirmFish", cost, {.position = {-90, 0}, .size = {76, 76}}, {.sprite = "pickups/fish"})->preserveAspect = true;
     shop->buyScreenPriceText = menu::NumberLabel(kit, fonts, "buyScreenPriceText", cost, {.position = {40, 0}, .size = {180, 84}}, 58,
                                                  menu::kGold);
     engine::Button* buy = kit.Button("BuyConfirm", dialog, {.position = {-170, -300}, .size = {300, 130}}, {.sprite = "ui/button_wide_green"});
-    menu::LocalLabel(kit, fonts, "BuyConfirmText", buy->gameObject(), UIPlace::Fill(), texts::kBuy, 50);
+    menu::LocalLabel(kit, fonts, "BuyConfirmText", buy->gameObject(), {.size = {260, 100}}, texts::kBuy, 50);
     engine::Button* cancel = kit.Button("BuyCancel", dialog, {.position = {170, -300}, .size = {300, 130}}, {.sprite = "ui/button_red"});
-    menu::LocalLabel(kit, fonts, "BuyCancelText", cancel->gameObject(), UIPlace::Fill(), texts::kCancel, 50);
+    menu::LocalLabel(kit, fonts, "BuyCancelText", cancel->gameObject(), {.size = {260, 100}}, texts::kCancel, 50);
     SceneKit::Listen(buy->onClick, *shop, &SkinShopController::Buy);
     cancel->onClick.AddListener(*shop, [screen = engine::Ref<engine::SceneObject>(confirm)] {
         if (screen) screen->SetActive(false);

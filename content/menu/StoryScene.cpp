@@ -17,7 +17,8 @@ namespace {
 
 using engine::Vec2;
 
-// One picture of a story screen: a sprite placed in the screen's picture box.
+// One picture of a story screen: a sprite (or, without one, a block of colour) placed in the
+// screen's picture box.
 struct Piece {
     const char* sprite;
     Vec2 at, size;
@@ -33,7 +34,7 @@ struct Screen {
 // there and who goes to get them.
 const Screen kScreens[] = {
     {{0.55f, 0.8f, 0.97f, 1},
-     {{"walls/ice_layer", {0, -200}, {440, 120}},
+     {{nullptr, {0, -200}, {440, 100}, {0.9f, 0.97f, 1, 1}},
       {"penguin/penguin_0", {-130, -90}, {130, 150}},
       {"penguin/penguin_1", {0, -80}, {150, 170}},
       {"penguin/penguin_2", {130, -90}, {130, 150}},
@@ -75,9 +76,12 @@ void Build(engine::Scene& scene) {
                                           ->gameObject();
         engine::SceneObject* picture =
             kit.Panel("Picture", screen, {.position = {0, 150}, .size = {440, 500}}, {.color = s.sky})->gameObject();
-        for (const Piece& p : s.pieces)
-            kit.Panel(p.sprite, picture, {.position = p.at, .size = p.size}, {.color = p.tint, .sprite = p.sprite})
+        for (const Piece& p : s.pieces) {
+            // A piece without a sprite is a block of colour (the ice floe).
+            std::string sprite = p.sprite ? p.sprite : "";
+            kit.Panel(p.sprite ? p.sprite : "Floe", picture, {.position = p.at, .size = p.size}, {.color = p.tint, .sprite = sprite})
                 ->preserveAspect = true;
+        }
         menu::LocalLabel(kit, fonts, "Caption", screen, {.position = {0, -265}, .size = {450, 280}},
                          menu::texts::kStory[i], 40);
         screen->transform().SetLocalScale({0, 0});  // each grows in when its turn comes
