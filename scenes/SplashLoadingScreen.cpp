@@ -1,6 +1,7 @@
 #include "scenes/SplashLoadingScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/PreferenceKeys.h"
 #include "platform/object/SceneObject.h"
@@ -31,4 +32,10 @@ engine::Routine SplashLoadingScreen::LoadScene(int idx) {
         if (op->progress() >= 0.9f && p == 1) op->allowSceneActivation = true;
         co_await engine::NextFrame{};
     }
+}
+
+std::string SplashLoadingScreen::UIText() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4g", slider ? static_cast<double>(slider->fillAmount) : 0.0);
+    return text;
 }

@@ -34,10 +34,11 @@ void Build(engine::Scene& scene) {
         const menu::Words* words;
         engine::Ref<engine::Text>* value;
         const char* icon;
+        const char* name;
     };
-    const Line lines[] = {{&texts::kBestScore, &page->bestScoreText, "ui/icon_star"},
-                          {&texts::kLevel, &page->levelText, "rescue/mini_penguin"},
-                          {&texts::kFish, &page->fishText, "pickups/fish"}};
+    const Line lines[] = {{&texts::kBestScore, &page->bestScoreText, "ui/icon_star", "LeaderboardBest"},
+                          {&texts::kLevel, &page->levelText, "rescue/mini_penguin", "LeaderboardLevel"},
+                          {&texts::kFish, &page->fishText, "pickups/fish", "LeaderboardFish"}};
     for (int i = 0; i < 3; ++i) {
         const float y = 90 - 170 * static_cast<float>(i);
         std::string n = std::to_string(i);
@@ -46,7 +47,7 @@ void Build(engine::Scene& scene) {
         kit.Panel("RowIcon" + n, band, {.position = {-320, 0}, .size = {90, 90}}, {.sprite = lines[i].icon})->preserveAspect = true;
         menu::LocalLabel(kit, fonts, "RowLabel" + n, band, {.position = {-80, 0}, .size = {380, 80}}, *lines[i].words, 46,
                          menu::kSnow, engine::TextAnchor::MiddleLeft);
-        *lines[i].value = menu::NumberLabel(kit, fonts, "RowValue" + n, band, {.position = {250, 0}, .size = {240, 90}}, 62,
+        *lines[i].value = menu::NumberLabel(kit, fonts, lines[i].name, band, {.position = {250, 0}, .size = {240, 90}}, 62,
                                             menu::kGold, engine::TextAnchor::MiddleRight);
     }
     engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {0, -430}, .size = {170, 170}},

@@ -289,6 +289,11 @@ void Build(engine::Scene& scene) {
     popup->transform().SetLocalScale({0, 0});
     ui->Quit_Popup = popup;
 
+    for (engine::Button* b : {rewards, settingsClose, left, right, about, tutorial, aboutClose, tutClose, rewardsClose, yes, no})
+        menu::ClickSound(b);
+    for (const auto& b : animate->bounceButtons)
+        if (b->gameObject()->name() == "SettingsButton") menu::ClickSound(b->GetComponent<engine::Button>());
+
     menu::AddFader(kit, canvas);
 }
 

@@ -5,9 +5,11 @@
 #include "localization/LocalizationManager.h"
 #include "localization/RichText_Localization.h"
 #include "localization/UI_Localization.h"
+#include "menus/MainUIController.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/text/Font.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "scenes/SceneController.h"
@@ -66,6 +68,13 @@ engine::Text* EnglishArabicLabel(SceneKit& kit, const Fonts& fonts, const std::s
     local->font_EN = fonts.latin;
     local->font_AR = fonts.arabic;
     return label;
+}
+
+void ClickSound(engine::Button* button) {
+    if (!button) return;
+    button->onClick.AddListener(*button, [] {
+        if (MainUIController* ui = MainUIController::ins.Get()) ui->UIclickSFX();
+    });
 }
 
 engine::Image* Backdrop(SceneKit& kit, engine::SceneObject* canvas, const std::string& sprite) {

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class Button;
 class Font;
 class RichText;
 }  // namespace engine
@@ -45,6 +46,9 @@ engine::RichText* NumberLabel(SceneKit& kit, const Fonts& fonts, const std::stri
 engine::Text* EnglishArabicLabel(SceneKit& kit, const Fonts& fonts, const std::string& name,
                                  engine::SceneObject* parent, const UIPlace& place, const std::string& english,
                                  const std::string& arabic, float size, engine::Color color = kSnow);
+// Plays the menu's click when the button is pressed (the menu's own operations that already
+// click are not given one).
+void ClickSound(engine::Button* button);
 // A full-screen picture behind a page.
 engine::Image* Backdrop(SceneKit& kit, engine::SceneObject* canvas, const std::string& sprite);
 // A full-screen shade that takes every tap, so nothing beneath it can be pressed.

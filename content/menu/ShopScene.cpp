@@ -112,6 +112,7 @@ void Build(engine::Scene& scene) {
     menu::LocalLabel(kit, fonts, "NoCurrencyHint", sorry, {.position = {0, -120}, .size = {680, 80}}, texts::kCatchMore, 42);
     none->SetActive(false);
     shop->NoCurrencyScreen = none;
+    for (engine::Button* b : {close, buy, cancel}) menu::ClickSound(b);
 }
 
 }  // namespace
