@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/gameplay/GameplayScene.h"
 #include "core/GameManager.h"
 #include "hazards/ObjectPooling.h"
+#include "hazards/Powerup.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
@@ -29,6 +31,7 @@ constexpr double kRestartDelay = 1.5;
 
 struct BotState {
     double endedAt = -1;
+    std::vector<Powerup*> powerups;
 };
 
 // Whether a killer on the side (-1 left, +1 right) will overlap the penguin's height at any
@@ -105,6 +108,18 @@ void Step(BotState& state, engine::Engine& e) {
     if (threatened) {
         if (otherClear || !Danger(other, py, half, 0, kCrossing)) Tap(e);
         return;
+    }
+    // A power-up about to cross the penguin's height in the middle of the shaft: go and meet it.
+    std::vector<Powerup*>& found = state.powerups;
+    found.clear();
+    e.FindObjectsOfType(found);
+    for (Powerup* p : found) {
+        const float dy = p->transform()->position().y - py;
+        const float reach = p->Speed > 0 ? dy / p->Speed : 1;
+        if (reach > 0.09f && reach < 0.16f && otherClear) {
+            Tap(e);
+            return;
+        }
     }
     if (meltsHere) {
         const bool desperate = scale < full * 0.3f;

@@ -127,7 +127,6 @@ void Build(engine::Scene&) {
     Builder b;
     engine::Engine& e = b.e;
     auto& assets = b.assets;
-    RegisterTemplateAssetType();
 
     // Only the penguin meets the other things; nothing else needs a contact test.
     auto& physics = e.Service<engine::Physics>();
@@ -313,6 +312,8 @@ void FillFacts(engine::RunnerGameFacts& facts) {
 void RegisterGameplay(engine::SceneManager& scenes) {
     scenes.Register(kGameplayScene, "Gameplay", Build);
     if (engine::Engine* e = engine::Engine::Current()) {
+        RegisterTemplateAssetType();
+        e->Service<engine::AssetCatalogue>().AddManifest(TemplateManifest(), "gameplay templates");
         auto& report = e->Service<engine::RunnerReport>();
         report.SetGameProbe(FillFacts);
         report.SetAutoplayBot(MakeAutoplayBot());

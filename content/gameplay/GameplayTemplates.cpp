@@ -123,6 +123,26 @@ void RegisterTemplateAssetType() {
         });
 }
 
+std::string TemplateManifest() {
+    // Per skin: the four killers first (the pools take the first four delivered), then the two
+    // mid-walls, which also carry "Wall".
+    nlohmann::json assets = nlohmann::json::array();
+    for (int skin = 0; skin < kSkinCount; ++skin) {
+        const std::string label = std::to_string(skin);
+        for (int k = 1; k <= 4; ++k) {
+            const std::string art = "obstacles/killer" + std::to_string(k) + "_" + label;
+            assets.push_back({{"address", "Killer" + std::to_string(k) + "_" + label}, {"type", "template"},
+                              {"path", "art/" + art + ".png"}, {"labels", {label}}, {"kind", "killer"}, {"sprite", art}});
+        }
+        for (int w = 1; w <= 2; ++w) {
+            const std::string art = "obstacles/wall" + std::to_string(w) + "_" + label;
+            assets.push_back({{"address", "WallObstacle" + std::to_string(w) + "_" + label}, {"type", "template"},
+                              {"path", "art/" + art + ".png"}, {"labels", {label, "Wall"}}, {"kind", "wall"}, {"sprite", art}});
+        }
+    }
+    return nlohmann::json{{"assets", assets}}.dump();
+}
+
 // --- the penguin ------------------------------------------------------------------------------
 
 engine::Template PlayerTemplate() {
@@ -140,8 +160,8 @@ engine::Template PlayerTemplate() {
                 root.AddComponent<engine::BoxCollider>(Vec2{kPenguinColliderWidth, kPenguinColliderHeight});
 
                 // The skeleton stands on its feet at its origin; centre it on the collider.
-                engine::SceneObject* skin = Child(root, "PenguinSkin", {0, -0.55f});
-                skin->transform().SetLocalScale({1.1f, 1.1f});
+                engine::SceneObject* skin = Child(root, "PenguinSkin", {0, -0.48f});
+                skin->transform().SetLocalScale({0.95f, 0.95f});
                 auto* skeleton = skin->AddComponent<engine::WorldSkeleton>();
                 skeleton->sortingLayer = kPlayerSort;
                 const int equipped = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);

@@ -15,6 +15,8 @@ namespace content::gameplay {
 // Lets the catalogue hand out templates: a manifest entry of type "template" names its
 // "kind" ("killer" or "wall") and its "sprite".
 void RegisterTemplateAssetType();
+// The catalogue entries of the killer and mid-wall templates of every skin, as manifest text.
+std::string TemplateManifest();
 
 engine::Template PlayerTemplate();
 engine::Template KillerTemplate(const std::string& name, const std::string& sprite);

@@ -5,6 +5,9 @@
 // The values a level designer sets for the gameplay scene, in one place.
 namespace content::gameplay {
 
+// Skins of the shop; each has its own killers and mid-walls.
+inline constexpr int kSkinCount = 6;
+
 // World: the camera shows 10 units of height; the ice strip's width sets the resting lines
 // (a sixth of it in from each screen edge).
 inline constexpr float kCameraSize = 5;
