@@ -20,7 +20,7 @@ void BackgroundScrollSwitching::OnDestroy() {
 
 float BackgroundScrollSwitching::RandomX() {
     float e = ScreenBounds::GetScreenMaxEdgePoint();
-    return engine().random().Range(e, -e);
+    return scenery_.Range(e, -e);
 }
 
 void BackgroundScrollSwitching::Start() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
@@ -12,7 +13,9 @@
 // scroll down at a fixed speed and wrap to the top. Each time the difficulty level rises the
 // art changes over three wraps: the transition piece covers the seam above the upper tile,
 // then the tile moved to the top takes the new art, then the other one. Level L (from 2 on)
-// shows bgs[L - 2]; past the end of bgs the last entry stays. Scrolls on game time.
+// shows bgs[L - 2]; past the end of bgs the last entry stays. Scrolls on game time. The
+// decorations' places are drawn from a random source of its own, so the scenery never moves
+// the run's draws: the same seed plays the same run with or without it.
 class BackgroundScrollSwitching : public engine::Component {
 public:
     // The lower tile (the one that leaves the screen next); swapped with background_2 at every
@@ -50,4 +53,5 @@ public:
 private:
     void ShowCurrentArt(engine::SceneObject* tile);
     float RandomX();
+    engine::Random scenery_{0x5ce7e};
 };

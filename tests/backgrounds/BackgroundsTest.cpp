@@ -10,6 +10,7 @@
 #include "hazards/ScaleSpriteToFillOrthographicCamera.h"
 #include "hazards/SpriteScroll.h"
 #include "player/ScreenBounds.h"
+#include "platform/core/Random.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
@@ -114,6 +115,9 @@ TEST_F(BackgroundsTest, DecorationsStandInAColumnAndComeBackAboveTheHighest) {
     EXPECT_NEAR(ys[0], 7 - drift, 1e-4);
     EXPECT_NEAR(ys[3], 16 - drift, 1e-4);
     EXPECT_EQ(b->m_lastObj.Get(), engine.Find("Deco3"));
+    // The scenery draws from its own source: the run's draws are where they would be without it.
+    engine::Random untouched(1);
+    EXPECT_EQ(engine.random().NextU64(), untouched.NextU64());
     // Deco0 goes below -10 after (17 - drift) / 6 s and comes back 3 above Deco3 (which then
     // takes its own step of that frame).
     for (int i = 0; i < 170; ++i) Frame();
