@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "localization/ArabicLabelsToggle.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Localize_Manager.h"
 #include "localization/LocalizeText.h"
@@ -14,6 +15,7 @@
 #include "platform/text/ArabicShaping.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Toggle.h"
 #include "tests/text/TextTestFonts.h"
 
 namespace {
@@ -140,6 +142,29 @@ TEST_F(LocalizationTest, AKeyedLabelShowsItsFieldAndKeepsItsTextWithoutOne) {
     LocalizationManager::Fields["play"] = "Jogar";
     LocalizationManager::onLanguageChange.Raise(true);
     EXPECT_EQ(known->text, "Jogar");
+}
+
+}  // namespace
+
+namespace {
+
+// The settings page's switch: it shows the stored choice and stores the new one; the labels take
+// it up with the next Localize_Manager.
+TEST_F(LocalizationTest, TheArabicSwitchStoresLangForTheNextMenu) {
+    prefs().SetString("lang", "ar");
+    engine::SceneObject* o = engine.CreateObject("ArabicToggle");
+    auto* toggle = o->AddComponent<engine::Toggle>();
+    auto* arabic = o->AddComponent<ArabicLabelsToggle>();
+    toggle->onValueChanged.AddListener(*arabic, [arabic](bool on) { arabic->OnValueChanged(on); });
+    Frame();
+    EXPECT_TRUE(toggle->isOn());
+    toggle->SetIsOn(false);
+    EXPECT_EQ(prefs().GetString("lang"), "en");
+    toggle->SetIsOn(true);
+    EXPECT_EQ(prefs().GetString("lang"), "ar");
+    engine.CreateObject("Manager")->AddComponent<Localize_Manager>();
+    Frame();
+    EXPECT_EQ(Localize_Manager::lang, "ar");
 }
 
 }  // namespace
