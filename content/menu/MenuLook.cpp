@@ -91,8 +91,12 @@ engine::Image* TapShield(SceneKit& kit, const std::string& name, engine::SceneOb
 
 void AddSurvivors(SceneKit& kit) {
     AddGameControl();
-    kit.Object("SceneController")->AddComponent<SceneController>();
-    kit.Object("LocalizationManager")->AddComponent<LocalizationManager>();
+    // Together on one object: a later copy of the language keeper takes its whole object with
+    // it, so the scene controller's copy (which removes only itself) leaves no empty object
+    // behind among the survivors at every menu visit.
+    engine::SceneObject* keepers = kit.Object("SceneControl");
+    keepers->AddComponent<SceneController>();
+    keepers->AddComponent<LocalizationManager>();
 }
 
 void AddFader(SceneKit& kit, engine::SceneObject* canvas) {
