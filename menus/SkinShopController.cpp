@@ -30,7 +30,9 @@ void SkinShopController::Start() {
     if (engine::PlayerPrefs::HasKey(PreferenceKeys::Skins)) {
         skins = engine::PlayerPrefs::GetString(PreferenceKeys::Skins);
     } else {
-        skins = "1" + std::string(static_cast<size_t>(std::max(tileCount() - 1, 0)), '0');
+        // Skin 0 owned, the others not; "1" alone without tiles.
+        skins.assign(static_cast<size_t>(std::max(tileCount(), 1)), '0');
+        skins[0] = '1';
         engine::PlayerPrefs::SetString(PreferenceKeys::Skins, skins);
     }
     ReadSkins();

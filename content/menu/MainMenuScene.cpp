@@ -270,7 +270,7 @@ void Build(engine::Scene& scene) {
     menu::LocalLabel(kit, fonts, "RewardText", page, {.position = {0, -180}, .size = {780, 700}}, texts::kRewardsBody, 48);
     page->transform().SetLocalScale({0, 0});
     animate->rewardPage = page;
-    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", canvas, -430);  // on the page's corner
+    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", canvas, -470);  // on the page's corner
     SceneKit::Listen(rewardsClose->onClick, *animate, &AnimateMenuUI::CloseRewards);
     animate->dailyrewardCloseBTN = RectOf(rewardsClose);
 

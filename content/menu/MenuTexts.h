@@ -23,7 +23,6 @@ inline const Words kRewardsBody{
     "Cada pinguim salvo junta-se à barra.\nUma barra cheia transforma cada um num peixe!\n\nOs peixes apanhados pelo caminho também contam.\n\nGasta os teus peixes em visuais na loja.",
     "Cada pingüino rescatado se une a la barra.\n¡Una barra llena convierte a cada uno en un pez!\n\nLos peces que atrapes por el camino también cuentan.\n\nGasta tus peces en aspectos nuevos en la tienda.",
     "Jeder gerettete Pinguin kommt auf den Balken.\nEin voller Balken macht aus jedem einen Fisch!\n\nFische, die du unterwegs fängst, zählen auch.\n\nGib deine Fische im Laden für neue Skins aus."};
-inline const Words kYourFish{"Your fish", "Tes poissons", "Os teus peixes", "Tus peces", "Deine Fische"};
 inline const Words kHowToPlayBody{
     "Tap to jump to the other wall.\n\nThe lava wall melts you, the ice wall lets you grow back.\n\nDodge the spikes and touch the frozen penguins to rescue them.\n\nGrab the glowing orbs for wild powers!",
     "Touche l'écran pour sauter sur l'autre paroi.\n\nLa lave te fait fondre, la glace te fait regrandir.\n\nÉvite les pics et touche les pingouins gelés pour les sauver.\n\nAttrape les orbes brillants pour des pouvoirs fous !",
