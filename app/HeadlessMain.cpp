@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.h"
 #include "content/RunnerView.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
@@ -83,11 +84,8 @@ int RunHeadless(const Options& options) {
         if (!temporary.Create(error)) return BadInput(error);
         dataDir = temporary.path();
     } else {
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-            return BadInput("--data-dir " + dataDir + ": is not a folder");
-        std::filesystem::create_directories(dataDir, ec);
-        if (ec) return BadInput("--data-dir " + dataDir + ": cannot be created (" + ec.message() + ")");
+        std::string error;
+        if (!EnsureDataFolder(dataDir, true, error)) return BadInput(error);
     }
 
     std::FILE* out = stdout;
@@ -101,9 +99,10 @@ int RunHeadless(const Options& options) {
     int status = 0;
     {
         engine::Engine engine;
+        CreateServices(engine);
         engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
-        engine.Service<engine::Input>();
-        engine.Service<engine::UISystem>();
+        // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
+        engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
@@ -133,6 +132,7 @@ int RunHeadless(const Options& options) {
             for (; next < script.commands.size() && script.commands[next].frame == frame; ++next) {
                 const engine::ScriptCommand& c = script.commands[next];
                 std::string failure;
+                bool done = true;
                 switch (c.kind) {
                     case engine::ScriptCommand::Kind::Tap: {
                         engine::Vec2 p = c.hasPoint ? engine::Vec2{c.x, c.y}
@@ -141,15 +141,15 @@ int RunHeadless(const Options& options) {
                         input.QueuePress(p);
                         break;
                     }
-                    case engine::ScriptCommand::Kind::Click: failure = ui.Click(c.name); break;
-                    case engine::ScriptCommand::Kind::Slide: failure = ui.Slide(c.name, c.value); break;
-                    case engine::ScriptCommand::Kind::Toggle: failure = ui.Toggle(c.name); break;
+                    case engine::ScriptCommand::Kind::Click: done = ui.Click(c.name, failure); break;
+                    case engine::ScriptCommand::Kind::Slide: done = ui.Slide(c.name, c.value, failure); break;
+                    case engine::ScriptCommand::Kind::Toggle: done = ui.Toggle(c.name, failure); break;
                     case engine::ScriptCommand::Kind::Back: input.QueueBack(); break;
                     case engine::ScriptCommand::Kind::Background: input.QueueAppPause(c.on); break;
                     case engine::ScriptCommand::Kind::Dump: dump = true; break;
                     case engine::ScriptCommand::Kind::Quit: quit = true; break;
                 }
-                if (!failure.empty()) {
+                if (!done) {
                     std::fprintf(stderr, "penguin-shaft: script line %d (frame %lld): %s\n", c.line, frame, failure.c_str());
                     status = 1;
                     break;

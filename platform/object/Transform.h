@@ -12,16 +12,27 @@ class SceneObject;
 // relative to its parent.
 class Transform {
 public:
-    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    // moved is the engine's flag that some placement changed (see Engine::moves), so a service
+    // can tell at a glance that nothing has moved since it last looked.
+    Transform(SceneObject* owner, bool* moved) : owner_(owner), moved_(moved) {}
 
     SceneObject* gameObject() const { return owner_; }
 
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (p != localPosition_) Moved();
+        localPosition_ = p;
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees != localRotation_) Moved();
+        localRotation_ = degrees;
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        if (s != localScale_) Moved();
+        localScale_ = s;
+    }
 
     Vec2 position() const;
     void SetPosition(Vec2 world);
@@ -49,8 +60,10 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
+    void Moved() { *moved_ = true; }  // a plain store: cheap on the hot path of every move
 
     SceneObject* owner_;
+    bool* moved_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec2 localPosition_{};

@@ -32,6 +32,9 @@ public:
     Affine2 WorldToCameraMatrix() const;
     Affine2 CameraToWorldMatrix() const;
 
+    // World units to the pixels of a screen of the given size (what WorldToScreenPoint does for
+    // the Screen service's size), for a backend drawing a whole list through the view.
+    Affine2 WorldToScreenMatrix(int width, int height) const;
     Vec2 WorldToViewportPoint(Vec2 world) const;
     Vec2 ViewportToWorldPoint(Vec2 viewport) const;
     Vec2 WorldToScreenPoint(Vec2 world) const;
@@ -40,6 +43,14 @@ public:
     Rect ViewBounds() const;
     // Whether a world box touches the view (exact for a turned camera too).
     bool Sees(const Rect& worldBox) const;
+    // The view as it stands, for testing many boxes against it.
+    struct View {
+        Affine2 toView;
+        float halfWidth = 0, halfHeight = 0;
+        Vec2 worldMin, worldMax;  // the box around the view in the world
+        bool Sees(const Rect& worldBox) const;
+    };
+    View CurrentView() const;
 
     // The enabled camera tagged "MainCamera" that was enabled first, else the first enabled
     // camera, else null. Reads the current engine.

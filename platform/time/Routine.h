@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/object/Clock.h"
 #include "platform/time/AsyncOperation.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Coroutine.h"
 
 namespace engine {

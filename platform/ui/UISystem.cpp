@@ -26,15 +26,21 @@ bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e
 PointerClickHandler* HandlerFor(SceneObject* object) {
     for (SceneObject* o = object; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
         for (auto& c : o->components())
-            if (auto* h = dynamic_cast<PointerClickHandler*>(c.get()); h && c->isActiveAndEnabled()) return h;
+            if (auto* h = c->As<PointerClickHandler>(); h && c->isActiveAndEnabled()) return h;
     return nullptr;
 }
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
+bool Fail(std::string& error, std::string what) {
+    error = std::move(what);
+    return false;
+}
+
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
+    engine.Registry<RectTransform>().onJoin = [this](Component&) { layoutStale_ = true; };
     // Made now, not in the middle of a phase: a service created while the engine walks its
     // services would shift this one and have it called twice.
     engine.Service<Input>();
@@ -44,8 +50,12 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
 
 void UISystem::OnPhase(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: {
-            UpdateLayout();
+        // UI that appeared since the last layout is placed before its Start runs.
+        case FramePhase::Input:
+            if (layoutStale_) UpdateLayout();
+            break;
+        // After the frame's Start calls, so a control's listeners find their components started.
+        case FramePhase::InputDelivery: {
             Input& input = engine_.Service<Input>();
             if (input.primaryPressed()) {
                 bool taken = false;
@@ -54,16 +64,18 @@ void UISystem::OnPhase(FramePhase phase) {
                 // Only a press that lands on a slider drags it; one that started elsewhere and
                 // slides over it does not.
                 dragged_ = dynamic_cast<Slider*>(handler);
+            } else if (dragged_) {
+                UpdateLayout();  // the drag follows the current rects
             }
             FollowDrag(input);
             break;
         }
-        // After Update, after tweens, after LateUpdate: wherever game code may have moved
-        // things, Transforms and RectTransforms are brought back into step.
-        case FramePhase::Routines:
-        case FramePhase::Tweens:
+        // Once a frame, after LateUpdate: wherever game code moved things during the frame,
+        // Transforms and RectTransforms are brought back into step, and drawing uses this.
         case FramePhase::Visibility:
             UpdateLayout();
+            if (engine_.drawEnabled())
+                for (Canvas* c : roots_) c->freshLayout_ = true;
             break;
         default:
             break;
@@ -71,8 +83,7 @@ void UISystem::OnPhase(FramePhase phase) {
 }
 
 void UISystem::OnComponentDestroyed(Component& component) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&component)) sync_.erase(rt);
-    if (auto* canvas = dynamic_cast<Canvas*>(&component)) Unregister(canvas);
+    if (auto* canvas = component.As<Canvas>()) Unregister(canvas);
 }
 
 void UISystem::Register(Canvas* canvas) {
@@ -95,6 +106,7 @@ const std::vector<Canvas*>& UISystem::canvases() {
 }
 
 void UISystem::UpdateLayout() {
+    layoutStale_ = false;
     for (Canvas* c : canvases()) c->UpdateLayout();
 }
 
@@ -110,7 +122,7 @@ UISystem::Hit UISystem::Raycast(Vec2 screenPoint) {
             if (!Invertible(toScreen)) continue;  // scaled to nothing
             Vec2 p = toScreen.Inverse().Apply(screenPoint);
             for (auto& c : node.object->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = c->As<Graphic>();
                 if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
                 if (g->HitTest(p, node.canvasRect)) return {g, canvas, HandlerFor(node.object)};
             }
@@ -163,12 +175,12 @@ std::optional<Vec2> UISystem::ScreenCenter(const SceneObject& object) {
     return canvas->NodeToScreen(*node).Apply(node->canvasRect.center());
 }
 
-std::string UISystem::Click(const std::string& name) {
+bool UISystem::Click(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
-    if (!HandlerFor(object)) return "UI object " + Quoted(name) + " has no button or other control to click";
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
+    if (!HandlerFor(object)) return Fail(error, "UI object " + Quoted(name) + " has no button or other control to click");
     std::optional<Vec2> center = ScreenCenter(*object);
-    if (!center) return "UI object " + Quoted(name) + " is not on a canvas";
+    if (!center) return Fail(error, "UI object " + Quoted(name) + " is not on a canvas");
     Hit hit = Raycast(*center);
     if (!hit.graphic || HandlerFor(hit.graphic->gameObject()) != HandlerFor(object)) {
         std::string what = hit.graphic ? Quoted(hit.graphic->gameObject()->name()) : "nothing";
@@ -177,33 +189,33 @@ std::string UISystem::Click(const std::string& name) {
     Input& input = engine_.Service<Input>();
     input.SetPointerPosition(*center);
     input.QueuePress(*center);
-    return {};
+    return true;
 }
 
-std::string UISystem::Slide(const std::string& name, float value) {
+bool UISystem::Slide(const std::string& name, float value, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* slider = object->GetComponent<Slider>();
-    if (!slider || !slider->enabled()) return "UI object " + Quoted(name) + " has no slider";
-    if (!(value >= 0 && value <= 1)) return "slider value for " + Quoted(name) + " must be between 0 and 1";
-    if (!slider->IsInteractable()) return "slider " + Quoted(name) + " is not interactable";
+    if (!slider || !slider->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no slider");
+    if (!(value >= 0 && value <= 1)) return Fail(error, "slider value for " + Quoted(name) + " must be between 0 and 1");
+    if (!slider->IsInteractable()) return Fail(error, "slider " + Quoted(name) + " is not interactable");
     slider->SetNormalizedValue(value);
-    return {};
+    return true;
 }
 
-std::string UISystem::Toggle(const std::string& name) {
+bool UISystem::Toggle(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* toggle = object->GetComponent<engine::Toggle>();
-    if (!toggle || !toggle->enabled()) return "UI object " + Quoted(name) + " has no toggle";
-    if (!toggle->IsInteractable()) return "toggle " + Quoted(name) + " is not interactable";
+    if (!toggle || !toggle->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no toggle");
+    if (!toggle->IsInteractable()) return Fail(error, "toggle " + Quoted(name) + " is not interactable");
     toggle->SetIsOn(!toggle->isOn());
-    return {};
+    return true;
 }
 
 std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
     for (auto& c : object.components())
-        if (auto* source = dynamic_cast<UITextSource*>(c.get())) return source->UIText();
+        if (auto* source = c->As<UITextSource>()) return source->UIText();
     if (auto* slider = object.GetComponent<Slider>()) {
         std::ostringstream out;
         out.precision(6);
@@ -213,11 +225,6 @@ std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
     if (auto* toggle = object.GetComponent<engine::Toggle>()) return std::string(toggle->isOn() ? "on" : "off");
     if (auto* text = object.GetComponent<Text>()) return text->text;
     return std::nullopt;
-}
-
-UISystem::SyncState* UISystem::FindSync(const RectTransform* rt) {
-    auto it = sync_.find(rt);
-    return it == sync_.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

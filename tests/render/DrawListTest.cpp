@@ -92,4 +92,25 @@ TEST_F(DrawLists, DrawStepHandsTheListToTheBackendWithTheMainCamera) {
     EXPECT_EQ(counter.lastItemCount, 1u);
 }
 
+// The drawing step leaves out what no camera sees; a list asked for by hand holds everything.
+TEST_F(DrawLists, TheDrawStepLeavesOutWhatNoCameraSees) {
+    Recording backend;
+    render.SetBackend(&backend);
+    engine.CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 5;
+    Quad(1, 0, 0);
+    SpriteRenderer* far = Quad(0.5f, 0, 0);
+    far->transform()->SetPosition({0, 40});
+    engine.SetDrawEnabled(true);
+    engine.RunFrame(1.0 / 60);
+    far->transform()->SetPosition({0, 1});  // back in view: drawn from the next visibility step on
+    engine.RunFrame(1.0 / 60);
+    far->gameObject()->SetActive(false);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(backend.sizes, (std::vector<size_t>{1, 2, 1}));
+    EXPECT_FALSE(far->isVisible()) << "out of play is unseen";
+    far->gameObject()->SetActive(true);
+    far->transform()->SetPosition({0, 40});
+    EXPECT_EQ(render.BuildDrawList().size(), 2u);
+}
+
 }  // namespace
