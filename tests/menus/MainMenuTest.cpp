@@ -56,13 +56,13 @@ TEST_F(MainMenuTest, TheStoredSettingsAreShownAndAChangeIsStoredAndApplied) {
     EXPECT_EQ(menu->highscoreText->text, "1234");
     EXPECT_EQ(menu->currencyText->text, "56");
 
-    EXPECT_EQ(ui().Toggle("vibrateToggle"), "");
+    EXPECT_TRUE(Toggle("vibrateToggle"));
     EXPECT_EQ(prefs().GetInt("Vibration"), 1);
     EXPECT_TRUE(GameManager::canVibrate);
     EXPECT_EQ(Sounds(), Sounds_{"UIclick"});
 
-    EXPECT_EQ(ui().Slide("musicSlider", 0.25f), "");
-    EXPECT_EQ(ui().Slide("sfxSlider", 0.75f), "");
+    EXPECT_TRUE(Slide("musicSlider", 0.25f));
+    EXPECT_TRUE(Slide("sfxSlider", 0.75f));
     EXPECT_FLOAT_EQ(prefs().GetFloat("MusicVolume"), 0.25f);
     EXPECT_FLOAT_EQ(prefs().GetFloat("SFXVolume"), 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::Instance->backgroundSource->volume(), 0.25f);

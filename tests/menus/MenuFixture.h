@@ -154,6 +154,19 @@ protected:
         for (size_t id = 0; id < prices.size(); ++id) out.push_back(Tile(static_cast<int>(id))->UIText());
         return out;
     }
+    // As the runner's commands do; true when the control was there.
+    bool Click(const std::string& name) {
+        std::string error;
+        return ui().Click(name, error);
+    }
+    bool Toggle(const std::string& name) {
+        std::string error;
+        return ui().Toggle(name, error);
+    }
+    bool Slide(const std::string& name, float value) {
+        std::string error;
+        return ui().Slide(name, value, error);
+    }
     std::vector<std::string> Sounds() { return engine.Service<engine::AudioSystem>().recorder()->TakePlayed(); }
 
     engine::SceneManager& scenes() { return engine.Service<engine::SceneManager>(); }

@@ -27,7 +27,7 @@ TEST_F(SkinShopTest, ABuyPaysOwnsWearsAndTellsTheMenu) {
     OpenMenu();
     EXPECT_EQ(menu->currencyText->text, "200");
     OpenShop();
-    ui().Click("Skin3");
+    EXPECT_TRUE(Click("Skin3"));
     Frame();
     ASSERT_TRUE(engine.Find("ConfirmBuyScreen"));
     EXPECT_EQ(shop->buyScreenPriceText->text, "150");
@@ -89,7 +89,7 @@ TEST_F(SkinShopTest, TheWornTileIgnoresTapsAndAnotherOwnedOneIsWornWithoutPaying
     EXPECT_EQ(TileTexts(), (Texts{"owned", "equipped", "150", "150", "250", "99.9"}));
     // A locked tile ignores taps.
     Tile(2)->isLocked = true;
-    ui().Click("Skin2");
+    EXPECT_TRUE(Click("Skin2"));
     Frame();
     EXPECT_FALSE(engine.Find("NoCurrencyScreen"));
 }
