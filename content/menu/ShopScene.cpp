@@ -31,21 +31,21 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* canvas = kit.Canvas("ShopCanvas");
     canvas->GetComponent<engine::Canvas>()->sortingOrder = 20;  // over the menu
     menu::TapShield(kit, "ShopShade", canvas);
-    engine::SceneObject* panel = kit.Panel("ShopPanel", canvas, {.position = {0, -20}, .size = {1020, 1560}}, {.sprite = "ui/panel"})
+    engine::SceneObject* panel = kit.Panel("ShopPanel", canvas, {.position = {0, -20}, .size = {1020, 1250}}, {.sprite = "ui/panel"})
                                      ->gameObject();
     auto* shop = kit.Object("SkinShop")->AddComponent<SkinShopController>();
     shop->PanelToAnimate = panel;
-    menu::LocalLabel(kit, fonts, "ShopTitle", panel, {.position = {0, 660}, .size = {700, 110}}, texts::kShop, 80, menu::kGold);
-    engine::SceneObject* purse = kit.Panel("Purse", panel, {.position = {0, 530}, .size = {360, 110}}, {.sprite = "ui/panel_dim"})
+    menu::LocalLabel(kit, fonts, "ShopTitle", panel, {.position = {0, 520}, .size = {700, 110}}, texts::kShop, 80, menu::kGold);
+    engine::SceneObject* purse = kit.Panel("Purse", panel, {.position = {0, 390}, .size = {360, 110}}, {.sprite = "ui/panel_dim"})
                                      ->gameObject();
     kit.Panel("PurseFish", purse, {.position = {-120, 0}, .size = {90, 90}}, {.sprite = "pickups/fish"})->preserveAspect = true;
     shop->mainCurrencyText = menu::NumberLabel(kit, fonts, "mainCurrencyText", purse, {.position = {40, 0}, .size = {220, 90}}, 60,
                                                menu::kGold);
 
-    engine::SceneObject* gridObject = kit.Element("SkinGrid", panel, {.position = {0, -60}, .size = {0, 1000}, .anchor = {0.5f, 0.5f}});
+    engine::SceneObject* gridObject = kit.Element("SkinGrid", panel, {.position = {0, -130}, .size = {0, 860}, .anchor = {0.5f, 0.5f}});
     auto* gridRect = gridObject->GetComponent<engine::RectTransform>();
     gridRect->SetAnchors({0.03f, 0.5f}, {0.97f, 0.5f});
-    gridRect->sizeDelta = {0, 1000};
+    gridRect->sizeDelta = {0, 860};
     auto* grid = gridObject->AddComponent<engine::GridLayout>();
     grid->spacing = {20, 70};
     grid->constraintCount = 3;
