@@ -5,6 +5,7 @@
 #include "content/demo/Showcase.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/gameplay/TutorialScene.h"
+#include "content/menu/MenuScenes.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
@@ -15,6 +16,12 @@ void RegisterScenes(engine::SceneManager& scenes) {
     RegisterShowcase(scenes);
     RegisterGameplay(scenes);
     RegisterTutorial(scenes);
+    RegisterLogoScene(scenes);
+    RegisterSplashScene(scenes);
+    RegisterStoryScene(scenes);
+    RegisterMainMenu(scenes);
+    RegisterLeaderboard(scenes);
+    RegisterSkinShop(scenes);
 }
 
 }  // namespace content

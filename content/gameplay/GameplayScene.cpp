@@ -8,6 +8,7 @@
 #include "content/gameplay/GameplayHud.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
+#include "content/gameplay/ScrollingBackgrounds.h"
 #include "core/DifficultyManager.h"
 #include "core/GameManager.h"
 #include "hazards/DoorController.h"
@@ -143,9 +144,7 @@ void Build(engine::Scene& scene) {
     camera->orthographicSize = kCameraSize;
     camera->backgroundColor = {0.04f, 0.12f, 0.24f, 1};
 
-    b.Sprite("Background", "backgrounds/bg1", {0, 0}, 0.55f, kBackgroundSort);
-    b.Sprite("Crystal", "backgrounds/deco_crystal", {-0.9f, 2.6f}, 0.8f, kBackgroundSort + 1)->color = {1, 1, 1, 0.5f};
-    b.Sprite("Snowflake", "backgrounds/deco_snowflake", {1.1f, -1.4f}, 1.0f, kBackgroundSort + 1)->color = {1, 1, 1, 0.4f};
+    AddScrollingBackgrounds(e, assets, kCameraSize, kBackgroundSort);
 
     const float halfWidth = kCameraSize * 0.5625f;
     const float stripX = halfWidth - kIceStripWidth / 2;
