@@ -21,10 +21,10 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "rescue/PenguinsOnBar.h"
+#include "scenes/SceneIndexes.h"
 
 namespace {
-// The tutorial's scene number.
-constexpr int kTutorialScene = 6;
+constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);
 }  // namespace
 
 engine::Ref<GameManager> GameManager::Instance;

@@ -20,14 +20,15 @@
 #include "platform/ui/Text.h"
 #include "player/ScreenBounds.h"
 #include "rescue/PenguinsOnBar.h"
+#include "scenes/SceneIndexes.h"
 
 engine::Ref<GameUIController> GameUIController::Instance;
 bool GameUIController::game_paused = false;
 
 namespace {
 
-constexpr int kMainMenuScene = 3;
-constexpr int kGameplayScene = 5;
+constexpr int kMainMenuScene = ToIndex(SceneIndexes::MAIN_MENU);
+constexpr int kGameplayScene = ToIndex(SceneIndexes::GAMEPLAY);
 
 void SetText(engine::Text* label, const std::string& text) {
     if (label && label->text != text) label->text = text;

@@ -3,6 +3,7 @@
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
+#include "scenes/SceneIndexes.h"
 
 namespace engine {
 class RectTransform;
@@ -19,7 +20,7 @@ public:
     engine::Ref<engine::RectTransform> pointer;
     engine::Ref<engine::SceneObject> currentTutorial;
 
-    static constexpr int kTutorialScene = 6;
+    static constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);
     static constexpr float kGrowSeconds = 0.3f;
     static constexpr float kShowSeconds = 2.5f;
 
