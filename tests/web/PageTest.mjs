@@ -94,7 +94,8 @@ try {
     await waitFrames(page, a.frame + 30);
     const b = await state(page);
     check(b.frame > a.frame && b.realTime > a.realTime, "the game runs on in the browser's animation frames", JSON.stringify([a.frame, b.frame]));
-    check(JSON.stringify(b.scenes) === "[0]", "the page opens scene 0", JSON.stringify(b.scenes));
+    // Scene 0 is the logo, which hands over to the splash (1) a third of a second in.
+    check(["[0]", "[1]"].includes(JSON.stringify(b.scenes)), "the page opens the game's start-up (the logo, then the splash)", JSON.stringify(b.scenes));
     check(log.some((l) => /System language: Portuguese \(from the browser\)/.test(l)), "the system language comes from the browser",
           log.filter((l) => /language/.test(l)).join(" | "));
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
