@@ -110,10 +110,16 @@ try {
     await page.close();
   }
 
-  // --- a run: the gameplay scene starts playing, a tap sends the penguin across ----------------
+  // --- a run from the main menu: the play button fades into the gameplay scene, which starts --
+  // playing by itself; a tap then sends the penguin across ---------------------------------------
   {
-    const { page, errors } = await openPage(phone, "?start-scene=5&seed=4");
-    await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.player && s.player.resting; },
+    const { page, errors } = await openPage(phone, "?start-scene=3&seed=4");
+    await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes) === "[3]" && s.realTime > 1; },
+                               null, { timeout: 30000 });
+    await page.screenshot({ path: join(shotDir, "phone-menu-412x915.png") });
+    await canvasTap(page, 0.5, 0.557);  // the play button, in the middle of the home layout
+    await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes).startsWith("[5") &&
+                                         s.state === "playing" && s.timeScale === 1 && s.player && s.player.resting; },
                                null, { timeout: 60000 });
     const a = await state(page);
     await canvasTap(page, 0.5, 0.6);
