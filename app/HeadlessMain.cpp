@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "content/RunnerView.h"
 #include "content/Scenes.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
@@ -199,12 +202,15 @@ int RunHeadless(const Options& options) {
     {
         engine::Engine engine;
         engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
+        // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
+        engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         engine.Service<engine::Input>();
         engine.Service<engine::UISystem>();
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
         auto& report = engine.Service<engine::RunnerReport>();
+        content::RegisterRunnerView(report);
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 

@@ -1,12 +1,18 @@
 // One whole frame of a busy scene: 1,000 updating components, 200 routines in looping waits and
-// 200 looping tweens. Also counts heap allocations in steady-state frames (the goal is none).
+// 200 looping tweens; and a frame of a long level of 2,000 sprites. Also counts heap allocations
+// in steady-state frames (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/time/Routines.h"
 #include "platform/tween/Tween.h"
 
@@ -86,6 +92,48 @@ void BM_Frame(benchmark::State& state) {
         benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 BENCHMARK(BM_Frame);
+
+// A frame of a long level: 2,000 sprite objects of which 100 are in the camera's view, drawn
+// (the draw list is built; no backend) and checked for visibility. Its cost should follow what
+// is in view, not the size of the scene.
+struct LongLevel {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+
+    explicit LongLevel(int sprites = 2000, int inView = 100) {
+        Engine& e = *engine;
+        e.Service<Screen>().SetSize(1080, 1920);
+        e.Service<RenderSystem>();
+        e.SetDrawEnabled(true);
+        SceneObject* cam = e.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>()->orthographicSize = 8;
+        auto sprite = Sprite::Create(Texture::White(), 1);
+        for (int i = 0; i < sprites; ++i) {
+            SceneObject* o = e.CreateObject("piece");
+            // The first ones sit in the view; the rest stand far up the shaft.
+            const float y = i < inView ? float(i % 16) - 8 : 40.0f + float(i);
+            o->transform().SetPosition({float(i % 9) - 4, y});
+            auto* r = o->AddComponent<SpriteRenderer>();
+            r->sprite = sprite;
+            r->sortingOrder = i % 5;
+        }
+        for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60);
+    }
+};
+
+void BM_SpriteFrame(benchmark::State& state) {
+    LongLevel level;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        uint64_t before = bench::AllocationCount();
+        level.engine->RunFrame(1.0 / 60);
+        allocations += bench::AllocationCount() - before;
+    }
+    benchmark::DoNotOptimize(level.engine->Service<RenderSystem>().lastDrawList().items().size());
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_SpriteFrame);
+
 
 }  // namespace
 

@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "content/RunnerView.h"
 #include "content/Scenes.h"
 #include "content/gameplay/GameplayScene.h"
 #include "core/DifficultyManager.h"
 #include "core/GameManager.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
 #include "platform/core/Log.h"
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -45,10 +48,12 @@ public:
         engine_ = std::make_unique<engine::Engine>();
         engine::Engine& e = *engine_;
         e.Service<engine::Screen>().SetSize(1080, 1920);
+        e.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         e.Service<engine::Input>();
         e.Service<engine::UISystem>();
         e.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         e.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>("English", dataDir_));
+        content::RegisterRunnerView(e.Service<engine::RunnerReport>());
         e.random().Seed(7);
         content::RegisterScenes(e.Service<engine::SceneManager>());
         auto& prefs = e.Service<engine::PreferenceStore>();

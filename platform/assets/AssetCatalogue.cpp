@@ -148,7 +148,7 @@ bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std
         if (file.empty()) {
             error = "the file is missing from the asset search path";
         } else {
-            AssetSource source{entry, file, *this};
+            AssetSource source{entry, file, *this, !decodeMedia_};
             if (!type->load(source, c.assets, error)) {
                 c.assets.clear();
                 if (error.empty()) error = "cannot be loaded";

@@ -29,6 +29,11 @@ public:
     // loaded assets (they are read again on next use).
     void SetPaths(AssetPaths paths);
     const AssetPaths& paths() const { return paths_; }
+    // Whether pictures and sounds are decoded (the default) or only measured: a front end that
+    // neither draws nor plays (the headless runner) needs their sizes and lengths, not their
+    // pixels and samples. Set it before the first load; assets already loaded stay as they are.
+    void SetDecodeMedia(bool decode) { decodeMedia_ = decode; }
+    bool decodeMedia() const { return decodeMedia_; }
     // Every entry of every manifest, in manifest order. Read on first use.
     const std::vector<AssetEntry>& entries();
     const AssetEntry* Find(const std::string& address);
@@ -145,6 +150,7 @@ private:
         std::vector<std::shared_ptr<void>> assets;
     };
     AssetPaths paths_;
+    bool decodeMedia_ = true;
     bool manifestsRead_ = false;
     std::vector<AssetEntry> entries_;
     std::map<std::string, size_t> byAddress_;

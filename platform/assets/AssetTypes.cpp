@@ -46,13 +46,16 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
             return true;
         };
     };
-    add("image", AssetTypeId<Texture>(), one([](const AssetSource& s, std::string& error) {
-            auto t = LoadImageFile(s.file, &error);
+    auto picture = [](const AssetSource& s, std::string& error) {
+        return s.measureOnly ? MeasureImageFile(s.file, &error) : LoadImageFile(s.file, &error);
+    };
+    add("image", AssetTypeId<Texture>(), one([picture](const AssetSource& s, std::string& error) {
+            auto t = picture(s, error);
             if (t) t->name = s.entry.address;
             return t;
         }));
-    add("sprite", AssetTypeId<Sprite>(), one([](const AssetSource& s, std::string& error) -> std::shared_ptr<Sprite> {
-            auto t = LoadImageFile(s.file, &error);
+    add("sprite", AssetTypeId<Sprite>(), one([picture](const AssetSource& s, std::string& error) -> std::shared_ptr<Sprite> {
+            auto t = picture(s, error);
             if (!t) return nullptr;
             t->name = s.entry.address;
             Vec2 pivot{0.5f, 0.5f};
@@ -74,7 +77,8 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
             return sprite;
         }));
     add("clip", AssetTypeId<AudioClip>(), one([](const AssetSource& s, std::string& error) {
-            return LoadWavFile(s.file, s.entry.address, &error);
+            return s.measureOnly ? MeasureWavFile(s.file, s.entry.address, &error)
+                                 : LoadWavFile(s.file, s.entry.address, &error);
         }));
     add("font", AssetTypeId<Font>(), one([](const AssetSource& s, std::string& error) {
             return Font::Load(s.file, &error);

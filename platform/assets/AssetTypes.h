@@ -35,6 +35,8 @@ struct AssetSource {
     const AssetEntry& entry;
     const std::string& file;
     AssetCatalogue& catalogue;
+    // Only sizes and lengths are wanted (see AssetCatalogue::SetDecodeMedia).
+    bool measureOnly = false;
 };
 
 template <class T>

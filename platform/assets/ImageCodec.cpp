@@ -1,5 +1,6 @@
 #include "platform/assets/ImageCodec.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -35,6 +36,22 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* err
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
     return DecodeImage(bytes.data(), bytes.size(), name, error);
+}
+
+std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open the file";
+        return nullptr;
+    }
+    int w = 0, h = 0, n = 0;
+    const int ok = stbi_info_from_file(f, &w, &h, &n);
+    std::fclose(f);
+    if (!ok || w <= 0 || h <= 0) {
+        if (error) *error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    return Texture::CreateSized(path, w, h);
 }
 
 bool EncodePng(const Texture& texture, std::vector<uint8_t>& out) {

@@ -14,6 +14,9 @@ namespace engine {
 std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std::string& name,
                                      std::string* error = nullptr);
 std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* error = nullptr);
+// Reads only a picture file's header: a texture of the right size without pixels (see
+// Texture::CreateSized). Null, with what is wrong in *error, when it is not a picture.
+std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string* error = nullptr);
 // False when the texture has no pixels or the encoder fails.
 bool EncodePng(const Texture& texture, std::vector<uint8_t>& out);
 

@@ -13,8 +13,13 @@ struct AudioClip {
     int sampleRate = 44100;
     int channels = 1;
     std::vector<float> samples;
+    // The length in frames of a clip measured but not decoded (samples empty; it plays silent).
+    size_t measuredFrames = 0;
 
-    size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frameCount() const {
+        if (channels <= 0) return 0;
+        return samples.empty() ? measuredFrames : samples.size() / static_cast<size_t>(channels);
+    }
     // Seconds.
     double length() const { return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0; }
 
@@ -26,5 +31,9 @@ struct AudioClip {
 std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name,
                                      std::string* error = nullptr);
 std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+// Reads only a WAVE file's header: rate, channels and length (measuredFrames), no samples.
+// Refuses what LoadWavFile refuses.
+std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::string& name,
+                                          std::string* error = nullptr);
 
 }  // namespace engine

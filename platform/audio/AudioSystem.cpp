@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 
 namespace engine {
 

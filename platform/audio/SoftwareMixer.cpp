@@ -76,6 +76,7 @@ int SoftwareMixer::playingVoiceCount() const {
 
 bool SoftwareMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
+    if (clip.samples.empty()) return AdvanceVoice(v, frames);  // measured only: silent
     const size_t count = clip.frameCount();
     const double step = static_cast<double>(clip.sampleRate) / outputRate_;
     const float* s = clip.samples.data();

@@ -7,6 +7,7 @@
 
 #include "platform/assets/ImageCodec.h"
 #include "platform/core/Log.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/DataFolder.h"
 
 namespace engine {
@@ -88,19 +89,9 @@ Device* Device::Current() {
     return e ? &e->Service<DeviceService>().device() : nullptr;
 }
 
-std::vector<int> HeadlessDevice::TakeVibrations() {
-    std::vector<int> out;
-    out.swap(vibrations_);
-    return out;
-}
-
-std::vector<std::string> HeadlessDevice::TakeOpened() {
-    std::vector<std::string> out;
-    out.swap(opened_);
-    return out;
-}
-
 DeviceService::DeviceService(Engine&) : device_(std::make_unique<HeadlessDevice>("English", DefaultDataFolder())) {}
+
+HeadlessDevice* DeviceService::headless() { return dynamic_cast<HeadlessDevice*>(device_.get()); }
 
 void DeviceService::SetDevice(std::unique_ptr<Device> device) {
     if (device) device_ = std::move(device);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class HeadlessDevice;
+
 // The phone (or desktop) around the game: vibration, the system language, quitting, opening
 // web addresses, the persistent data folder, files and PNG pictures. Front ends install their
 // own (the window one in platform/backend/sdl); the headless one records what was asked.
@@ -55,33 +57,6 @@ private:
     std::string dataPath_;
 };
 
-// Records vibrations and opened addresses until taken; reports a fixed system language.
-class HeadlessDevice : public Device {
-public:
-    explicit HeadlessDevice(std::string language = "English", std::string persistentDataPath = {})
-        : Device(std::move(persistentDataPath)), language_(std::move(language)) {}
-
-    void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
-    std::string SystemLanguage() const override { return language_; }
-    void SetSystemLanguage(std::string language) { language_ = std::move(language); }
-
-    std::vector<int> TakeVibrations();
-    std::vector<std::string> TakeOpened();
-    const std::vector<int>& vibrations() const { return vibrations_; }
-    const std::vector<std::string>& opened() const { return opened_; }
-
-protected:
-    bool OpenAddress(const std::string& url) override {
-        opened_.push_back(url);
-        return true;
-    }
-
-private:
-    std::string language_;
-    std::vector<int> vibrations_;
-    std::vector<std::string> opened_;
-};
-
 // Holds the engine's device.
 class DeviceService : public EngineService {
 public:
@@ -89,7 +64,7 @@ public:
     Device& device() { return *device_; }
     void SetDevice(std::unique_ptr<Device> device);
     // The installed device if it is the headless one, else null.
-    HeadlessDevice* headless() { return dynamic_cast<HeadlessDevice*>(device_.get()); }
+    HeadlessDevice* headless();
 
 private:
     std::unique_ptr<Device> device_;

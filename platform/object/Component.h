@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/object/ComponentType.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 
@@ -46,9 +48,27 @@ public:
     // Enabled, on an object active in the hierarchy, and woken.
     bool isActiveAndEnabled() const { return enabledState_; }
 
+    // This component as a T (a class it derives from), or null: a dynamic_cast whose answer is
+    // remembered for the component's class.
+    template <class T>
+    T* As() {
+        return type().Cast<T>(this);
+    }
+    template <class T>
+    const T* As() const {
+        return type().Cast<T>(const_cast<Component*>(this));
+    }
+    const ComponentType& type() const {
+        if (!type_) type_ = &ComponentType::Of(*this);
+        return *type_;
+    }
+
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+
+    // Order of creation among the engine's components (earlier is smaller).
+    uint64_t creationSerial() const { return serial_; }
 
     bool started() const { return started_; }
     bool destroyed() const { return destroyed_; }
@@ -67,6 +87,8 @@ private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* object_ = nullptr;
+    mutable const ComponentType* type_ = nullptr;
+    uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledState_ = false;  // OnEnable ran without a matching OnDisable

@@ -19,6 +19,7 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
+    persistent_->engine_ = this;
     previous_ = CurrentEngine();
     CurrentEngine() = this;
 }
@@ -42,6 +43,14 @@ void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) 
     services_.insert(at, ServiceEntry{id, std::move(service)});
 }
 
+ComponentRegistry& Engine::AddRegistry(const void* id, ComponentRegistry::Match match) {
+    registries_.push_back(RegistryEntry{id, std::unique_ptr<ComponentRegistry>(new ComponentRegistry(match))});
+    ComponentRegistry& registry = *registries_.back().registry;
+    for (Component* c : components_)
+        if (c && c->enabledState_ && match(*c)) registry.items_.push_back(c);
+    return registry;
+}
+
 void Engine::RunPhase(FramePhase phase) {
     // A service may create another while it runs; one placed before the current service waits
     // for the next frame, and none runs twice.
@@ -61,6 +70,7 @@ Scene& Engine::OpenScene(int buildIndex, const std::string& name, bool additive)
         while (!scenes_.empty()) CloseScene(*scenes_.back());
     scenes_.push_back(std::make_unique<Scene>(buildIndex, name));
     scenes_.back()->serial_ = ++sceneSerial_;
+    scenes_.back()->engine_ = this;
     return *scenes_.back();
 }
 
@@ -98,7 +108,10 @@ Scene& Engine::TargetScene() {
 // --- objects ------------------------------------------------------------------------------
 
 SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
-    Scene& scene = parent ? *parent->scene() : TargetScene();
+    return CreateObjectIn(parent ? *parent->scene() : TargetScene(), name, parent);
+}
+
+SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, SceneObject* parent) {
     scene.objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject* o = scene.objects_.back().get();
     o->scene_ = &scene;
@@ -136,7 +149,10 @@ void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
         if (!c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) EnableComponent(c);
 }
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    c->serial_ = ++componentSerial_;
+    components_.push_back(c);
+}
 
 void Engine::WakeComponent(Component* c) {
     c->awoken_ = true;
@@ -146,6 +162,8 @@ void Engine::WakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enabledState_ || c->destroyed_) return;
     c->enabledState_ = true;
+    for (size_t i = 0; i < registries_.size(); ++i)
+        if (registries_[i].registry->match_(*c)) registries_[i].registry->Join(c);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         pendingStart_.push_back(c);
@@ -156,6 +174,8 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    for (size_t i = 0; i < registries_.size(); ++i)
+        if (registries_[i].registry->match_(*c)) registries_[i].registry->Leave(c);
     c->OnDisable();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
@@ -84,6 +86,8 @@ public:
     // --- objects --------------------------------------------------------------------------
     // A new empty object, in the parent's scene, else the scene being built, else the main scene.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // A new empty object in the given scene (under parent, which must then be in that scene).
+    SceneObject* CreateObjectIn(Scene& scene, const std::string& name, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const Template& tmpl, Vec2 position = {}, float rotation = 0,
                              Transform* parent = nullptr);
     // Deferred: the object (and its children) leaves at the end of the frame.
@@ -95,19 +99,31 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = c->template As<T>()) out.push_back(t);
     }
+    // The enabled components that are a T, in creation order (see ComponentRegistry).
+    template <class T>
+    ComponentRegistry& Registry() {
+        static_assert(std::is_base_of_v<Component, T>, "a registry holds components");
+        const void* id = TypeId<T>();
+        for (auto& entry : registries_)
+            if (entry.id == id) return *entry.registry;
+        return AddRegistry(id, [](Component& c) { return c.As<T>() != nullptr; });
+    }
+
     // Active objects only, in scene and creation order.
     SceneObject* FindWithTag(const std::string& tag) const;
     void FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     SceneObject* Find(const std::string& name) const;
+    // Goes up whenever a transform's placement or parent, or an object's layer, changes.
+    uint64_t moves() const { return moves_; }
     // Every live component, in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& allComponents() const { return components_; }
 
@@ -140,6 +156,11 @@ private:
         return &id;
     }
     void AddService(const void* id, std::unique_ptr<EngineService> service);
+    struct RegistryEntry {
+        const void* id;
+        std::unique_ptr<ComponentRegistry> registry;
+    };
+    ComponentRegistry& AddRegistry(const void* id, ComponentRegistry::Match match);
     void RunPhase(FramePhase phase);
     void Register(Component* c);
     void WakeComponent(Component* c);
@@ -154,6 +175,9 @@ private:
     Clock clock_;
     Random random_;
     std::vector<ServiceEntry> services_;
+    std::vector<RegistryEntry> registries_;
+    uint64_t componentSerial_ = 0;
+    uint64_t moves_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

@@ -45,6 +45,14 @@ public:
     }
 
 private:
+    friend class Canvas;
+    // Where the last layout left the Transform, so the next one can tell which side changed.
+    struct Synced {
+        Vec2 local;
+        Transform* parent = nullptr;
+    };
+    Synced synced_;
+    bool hasSynced_ = false;
     bool isRoot_ = false;
     Rect root_{0, 0, 1080, 1920};
 };

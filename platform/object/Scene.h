@@ -10,6 +10,8 @@ namespace engine {
 
 // An open scene: the objects it owns, in creation order. buildIndex is -1 for the scene that
 // holds the survivors of scene loads, and for scenes made by hand in tests.
+class Engine;
+
 class Scene {
 public:
     Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
@@ -22,6 +24,8 @@ public:
     // Unique for every scene an engine opens, so a scene opened where a closed one lived is not
     // taken for it.
     uint64_t serial() const { return serial_; }
+    // The engine that opened it.
+    Engine& engine() const { return *engine_; }
 
 private:
     friend class Engine;
@@ -29,6 +33,7 @@ private:
     std::string name_;
     bool loaded_ = true;
     uint64_t serial_ = 0;
+    Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

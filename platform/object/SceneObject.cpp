@@ -5,12 +5,18 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(this) {}
+    : engine_(engine), name_(std::move(name)), transform_(this, &engine.moves_) {}
 
 SceneObject::~SceneObject() {
     Kill();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
     transform_.DetachFromParent();
+}
+
+void SceneObject::SetLayer(int l) {
+    // Counted as a move: what collides with the object changes with it.
+    if (l != layer_) ++engine_.moves_;
+    layer_ = l;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

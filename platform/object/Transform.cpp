@@ -15,7 +15,7 @@ Affine2 Transform::WorldMatrix() const {
 Vec2 Transform::position() const { return parent_ ? parent_->WorldMatrix().Apply(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vec2 world) {
-    localPosition_ = parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world;
+    SetLocalPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world);
 }
 
 float Transform::rotation() const {
@@ -25,7 +25,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float worldDegrees) {
-    localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
 }
 
 Vec2 Transform::lossyScale() const {
@@ -39,6 +39,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -55,8 +56,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y});
     }
+    Moved();
     owner_->OnParentChanged();
 }
 

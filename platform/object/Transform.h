@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,27 @@ class SceneObject;
 // relative to its parent.
 class Transform {
 public:
-    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    // moves counts every change of placement made through any transform of the engine, so a
+    // service can tell at a glance that nothing has moved since it last looked.
+    Transform(SceneObject* owner, uint64_t* moves) : owner_(owner), moves_(moves) {}
 
     SceneObject* gameObject() const { return owner_; }
 
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (p != localPosition_) Moved();
+        localPosition_ = p;
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees != localRotation_) Moved();
+        localRotation_ = degrees;
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        if (s != localScale_) Moved();
+        localScale_ = s;
+    }
 
     Vec2 position() const;
     void SetPosition(Vec2 world);
@@ -49,8 +61,10 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
+    void Moved() { ++*moves_; }
 
     SceneObject* owner_;
+    uint64_t* moves_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec2 localPosition_{};

@@ -210,7 +210,7 @@ void Physics::OnPhase(FramePhase phase) {
 }
 
 void Physics::OnComponentDestroyed(Component& component) {
-    if (auto* c = dynamic_cast<Collider*>(&component)) Remove(*c);
+    if (auto* c = component.As<Collider>()) Remove(*c);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -282,6 +282,7 @@ void Physics::Remove(Collider& collider) {
 
 void Physics::SyncTransforms() {
     Impl& im = *impl_;
+    syncedMoves_ = engine_.moves();
     for (size_t i = 0; i < im.proxies.size(); ++i)
         if (im.proxies[i].collider && !im.watches[i].Unchanged()) im.Sync(im.proxies[i]);
 }
@@ -394,7 +395,7 @@ int Physics::RayCast(Vec2 origin, Vec2 direction, float length, uint32_t layerMa
     }
     if (!(length > 0) || hits.empty()) return 0;
     if (length > MaxRayLength) length = MaxRayLength;
-    if (autoSyncTransforms) SyncTransforms();
+    if (autoSyncTransforms && engine_.moves() != syncedMoves_) SyncTransforms();
     Impl& im = *impl_;
     im.rayHits.clear();
 
@@ -449,7 +450,7 @@ int Physics::RayCast(Vec2 origin, Vec2 direction, float length, uint32_t layerMa
 
 int Physics::OverlapPoint(Vec2 point, uint32_t layerMask, std::span<Collider*> results) {
     if (results.empty()) return 0;
-    if (autoSyncTransforms) SyncTransforms();
+    if (autoSyncTransforms && engine_.moves() != syncedMoves_) SyncTransforms();
     Impl& im = *impl_;
     im.rayHits.clear();
     struct Probe {

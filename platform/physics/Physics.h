@@ -51,8 +51,11 @@ public:
     int OverlapPoint(Vec2 point, uint32_t layerMask, std::span<Collider*> results);
 
     // Brings every collider up to its object's placement. The contact step always does it;
-    // queries do it first while autoSyncTransforms is on. Off, queries see colliders where the
-    // last sync left them, which saves a check of every collider per query.
+    // queries do it first while autoSyncTransforms is on, when anything has moved since the
+    // last sync (a transform, a parent, a layer), so a run of queries in one frame syncs once.
+    // A collider whose size or offset was changed with nothing moving is seen by queries after
+    // the next move or contact step; call this to have it at once. With autoSyncTransforms off,
+    // queries see colliders where the last sync left them.
     void SyncTransforms();
     bool autoSyncTransforms = true;
     // The contact step: syncs, finds the overlapping pairs and raises the new ones. The frame's
@@ -74,6 +77,7 @@ private:
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     uint32_t matrix_[32];
+    uint64_t syncedMoves_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -64,32 +64,31 @@ Rect Camera::ViewBounds() const {
     return Rect::Bounding(c, 4);
 }
 
-bool Camera::Sees(const Rect& box) const {
+Camera::View Camera::CurrentView() const {
+    View view;
+    view.toView = WorldToCameraMatrix();
+    view.halfHeight = orthographicSize;
+    view.halfWidth = orthographicSize * aspect();
+    Affine2 toWorld = CameraToWorldMatrix();
+    const float w = view.halfWidth, h = view.halfHeight;
+    Vec2 v[4] = {toWorld.Apply({-w, -h}), toWorld.Apply({w, -h}), toWorld.Apply({w, h}), toWorld.Apply({-w, h})};
+    Vec2::MinMax(v, 4, view.worldMin, view.worldMax);
+    return view;
+}
+
+bool Camera::View::Sees(const Rect& box) const {
     // Separating axes in view space: the view's two axes, then the box's two (world) axes.
-    Affine2 toView = WorldToCameraMatrix();
-    float h = orthographicSize, w = orthographicSize * aspect();
     Vec2 c[4] = {toView.Apply({box.x, box.y}), toView.Apply({box.xMax(), box.y}),
                  toView.Apply({box.xMax(), box.yMax()}), toView.Apply({box.x, box.yMax()})};
-    auto project = [&](Vec2 axis, float& lo, float& hi) {
-        lo = hi = Vec2::Dot(c[0], axis);
-        for (int i = 1; i < 4; ++i) {
-            float d = Vec2::Dot(c[i], axis);
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-        }
-    };
-    float lo, hi;
-    project({1, 0}, lo, hi);
-    if (hi < -w || lo > w) return false;
-    project({0, 1}, lo, hi);
-    if (hi < -h || lo > h) return false;
+    Vec2 lo, hi;
+    Vec2::MinMax(c, 4, lo, hi);
+    if (hi.x < -halfWidth || lo.x > halfWidth) return false;
+    if (hi.y < -halfHeight || lo.y > halfHeight) return false;
     // The view's corners against the box's axes, in world space.
-    Affine2 toWorld = CameraToWorldMatrix();
-    Vec2 v[4] = {toWorld.Apply({-w, -h}), toWorld.Apply({w, -h}), toWorld.Apply({w, h}), toWorld.Apply({-w, h})};
-    Vec2 vlo, vhi;
-    Vec2::MinMax(v, 4, vlo, vhi);
-    return !(vhi.x < box.x || vlo.x > box.xMax() || vhi.y < box.y || vlo.y > box.yMax());
+    return !(worldMax.x < box.x || worldMin.x > box.xMax() || worldMax.y < box.y || worldMin.y > box.yMax());
 }
+
+bool Camera::Sees(const Rect& box) const { return CurrentView().Sees(box); }
 
 Camera* Camera::main() {
     Engine* e = Engine::Current();

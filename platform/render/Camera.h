@@ -40,6 +40,14 @@ public:
     Rect ViewBounds() const;
     // Whether a world box touches the view (exact for a turned camera too).
     bool Sees(const Rect& worldBox) const;
+    // The view as it stands, for testing many boxes against it.
+    struct View {
+        Affine2 toView;
+        float halfWidth = 0, halfHeight = 0;
+        Vec2 worldMin, worldMax;  // the box around the view in the world
+        bool Sees(const Rect& worldBox) const;
+    };
+    View CurrentView() const;
 
     // The enabled camera tagged "MainCamera" that was enabled first, else the first enabled
     // camera, else null. Reads the current engine.

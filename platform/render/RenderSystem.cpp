@@ -9,21 +9,25 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), renderers_(engine.Registry<Renderer>()) {
+    // Out of play is not "left the view": it starts unseen when it comes back.
+    renderers_.onLeave = [](Component& c) { static_cast<Renderer&>(c).visible_ = false; };
+}
 
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Visibility) {
         UpdateVisibility();
     } else if (phase == FramePhase::Draw) {
-        BuildDrawList();
+        // What no camera sees this frame (as the visibility step just found) is left out.
+        Build(!cameras_.empty());
         if (backend_) backend_->Present(list_, mainCamera());
     }
 }
 
 
 void RenderSystem::OnComponentDestroyed(Component& component) {
-    if (auto* cam = dynamic_cast<Camera*>(&component)) RemoveCamera(cam);
-    auto* overlay = dynamic_cast<Overlay*>(&component);
+    if (auto* cam = component.As<Camera>()) RemoveCamera(cam);
+    auto* overlay = component.As<Overlay>();
     if (overlay) RemoveOverlay(overlay);
 }
 
@@ -50,18 +54,14 @@ Camera* RenderSystem::mainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-void RenderSystem::CollectRenderers() {
-    renderers_.clear();
-    const auto& all = engine_.allComponents();
-    for (Component* c : all)
-        if (c && c->isActiveAndEnabled())
-            if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
-}
+const DrawList& RenderSystem::BuildDrawList() { return Build(false); }
 
-const DrawList& RenderSystem::BuildDrawList() {
+const DrawList& RenderSystem::Build(bool onlySeen) {
     list_.Clear();
-    CollectRenderers();
-    for (Renderer* r : renderers_) r->Submit(list_);
+    for (Component* c : renderers_.items()) {
+        auto* r = static_cast<Renderer*>(c);
+        if (!onlySeen || r->visible_) r->Submit(list_);
+    }
     // By index: an overlay may be added while another submits.
     for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i]->SubmitOverlay(list_);
     list_.Sort();
@@ -70,22 +70,16 @@ const DrawList& RenderSystem::BuildDrawList() {
 
 void RenderSystem::UpdateVisibility() {
     if (cameras_.empty()) return;
-    const auto& all = engine_.allComponents();
-    // Renderers made during a callback are looked at next frame.
-    size_t count = all.size();
-    for (size_t i = 0; i < count && i < all.size(); ++i) {
-        Component* c = all[i];
-        if (!c || c->destroyed()) continue;
-        auto* r = dynamic_cast<Renderer*>(c);
-        if (!r) continue;
-        if (!r->isActiveAndEnabled()) {
-            // Out of play is not "left the view": it starts unseen when it comes back.
-            r->visible_ = false;
-            continue;
-        }
-        Rect bounds = r->WorldBounds();
+    // Renderers enabled during a callback are looked at next frame.
+    walk_.assign(renderers_.items().begin(), renderers_.items().end());
+    views_.clear();
+    for (Camera* camera : cameras_) views_.push_back(camera->CurrentView());
+    for (Component* c : walk_) {
+        if (c->destroyed()) continue;
+        auto* r = static_cast<Renderer*>(c);
+        if (!r->isActiveAndEnabled()) continue;  // taken out of play by an earlier callback
         bool seen = false;
-        for (size_t k = 0; k < cameras_.size() && !seen; ++k) seen = cameras_[k]->Sees(bounds);
+        for (size_t k = 0; k < views_.size() && !seen; ++k) seen = r->SeenBy(views_[k]);
         bool was = r->visible_;
         r->visible_ = seen;
         if (seen) r->everVisible_ = true;

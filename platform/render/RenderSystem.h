@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "platform/object/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderBackend.h"
 
 namespace engine {
 
-class Camera;
 class Overlay;
 class Renderer;
 
@@ -30,7 +30,7 @@ public:
     void RemoveOverlay(Overlay* overlay);
 
     // Clears the list, lets every active, enabled renderer and then every overlay submit, and
-    // sorts it. The drawing step calls it, then presents the list.
+    // sorts it. The drawing step does the same, leaving out the renderers no camera sees.
     const DrawList& BuildDrawList();
     const DrawList& lastDrawList() const { return list_; }
 
@@ -46,15 +46,16 @@ private:
     friend class Camera;
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
-    void CollectRenderers();
+    const DrawList& Build(bool onlySeen);
 
     Engine& engine_;
     RenderBackend* backend_ = nullptr;
     DrawList list_;
     std::vector<Overlay*> overlays_;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
-    std::vector<Rect> views_;
+    ComponentRegistry& renderers_;
+    std::vector<Component*> walk_;
+    std::vector<Camera::View> views_;
 };
 
 }  // namespace engine

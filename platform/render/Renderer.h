@@ -1,11 +1,10 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/object/Component.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 
 namespace engine {
-
-class Camera;
 
 // Base of everything drawn in the world (sprites, particles, skeletons). Each frame the render
 // service asks every active, enabled renderer for its quads and its world bounds.
@@ -15,6 +14,8 @@ public:
     virtual void Submit(DrawList& list) = 0;
     // World-space bounds, for visibility against the camera.
     virtual Rect WorldBounds() const = 0;
+    // Whether the world bounds touch the view; a renderer made of many parts may answer sooner.
+    virtual bool SeenBy(const Camera::View& view) const { return view.Sees(WorldBounds()); }
 
     int sortingLayer = 0;
     int sortingOrder = 0;

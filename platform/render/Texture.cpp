@@ -4,10 +4,25 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height, std::vector<uint8_t> pixels) {
+namespace {
+uint32_t NextTextureId() {
     static std::atomic<uint32_t> next{1};
+    return next++;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::CreateSized(std::string name, int width, int height) {
     auto t = std::make_shared<Texture>();
-    t->id = next++;
+    t->id = NextTextureId();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height, std::vector<uint8_t> pixels) {
+    auto t = std::make_shared<Texture>();
+    t->id = NextTextureId();
     t->name = std::move(name);
     t->width = width;
     t->height = height;

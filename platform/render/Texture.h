@@ -19,6 +19,9 @@ struct Texture {
     bool repeat = false;
 
     static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> pixels);
+    // A texture whose size is known but whose pixels were never read, for a front end that
+    // draws nothing (pixels stays empty; a backend must not be given it).
+    static std::shared_ptr<Texture> CreateSized(std::string name, int width, int height);
     // A 1x1 white texture: plain coloured quads tint it.
     static const std::shared_ptr<Texture>& White();
 };

@@ -47,16 +47,9 @@ void SkeletonPlayer::AppendQuads(DrawList& list, const Affine2& toTarget, const 
 }
 
 Rect SkeletonPlayer::Bounds(const Affine2& toTarget) const {
-    float inf = std::numeric_limits<float>::infinity();
-    Vec2 lo{inf, inf}, hi{-inf, -inf};
-    ForEachQuad(toTarget, [&](const Vec2* corners, const Vec2*, const Texture*, const Color&) {
-        for (int c = 0; c < 4; ++c) {
-            lo = {std::min(lo.x, corners[c].x), std::min(lo.y, corners[c].y)};
-            hi = {std::max(hi.x, corners[c].x), std::max(hi.y, corners[c].y)};
-        }
-    });
-    if (lo.x > hi.x) return {};
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    Rect box;
+    AnyBoxOrBounds(toTarget, [](const Rect&) { return false; }, box);
+    return box;
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -56,6 +58,14 @@ public:
     void AppendQuads(DrawList& list, const Affine2& toTarget, const DrawItem& base) const;
     // Bounds of the visible quads in the target space (empty rectangle at the origin if none).
     Rect Bounds(const Affine2& toTarget) const;
+    // Whether test passes for the bounds, for a test that a box passes whenever a box inside it
+    // does (touching a view): it asks quad by quad first and stops at the first that passes, so
+    // a skeleton in view costs a few quads instead of all of them.
+    template <class Test>
+    bool BoundsPass(const Affine2& toTarget, Test&& test) const {
+        Rect box;
+        return AnyBoxOrBounds(toTarget, test, box) || test(box);
+    }
 
     static constexpr Vec2 kUnitCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     // v runs down the stored image.
@@ -63,6 +73,31 @@ public:
 
 private:
     const Animation* Prepare(const AnimationAsset* asset);
+    // True as soon as one quad's box passes test; else false with the bounds of all in out.
+    template <class Test>
+    bool AnyBoxOrBounds(const Affine2& toTarget, Test&& test, Rect& out) const {
+        out = {};
+        const SkeletonData* data = pose_.data().get();
+        if (!data) return false;
+        bool any = false;
+        Vec2 lo{}, hi{};
+        // Each quad is the unit square through its matrix: a parallelogram centred on the
+        // matrix's translation, reaching half its columns' lengths along each axis.
+        const auto& slots = data->slots();
+        for (size_t s = 0; s < slots.size(); ++s) {
+            const SkinData::Part* part = pose_.SlotPart(static_cast<int>(s));
+            if (!part || part->imageMissing) continue;
+            Affine2 m = toTarget * pose_.boneMatrix(slots[s].bone) * part->placement;
+            float ex = 0.5f * (std::fabs(m.a) + std::fabs(m.c)), ey = 0.5f * (std::fabs(m.b) + std::fabs(m.d));
+            Vec2 qlo{m.tx - ex, m.ty - ey}, qhi{m.tx + ex, m.ty + ey};
+            if (test(Rect{qlo.x, qlo.y, qhi.x - qlo.x, qhi.y - qlo.y})) return true;
+            lo = any ? Vec2{std::min(lo.x, qlo.x), std::min(lo.y, qlo.y)} : qlo;
+            hi = any ? Vec2{std::max(hi.x, qhi.x), std::max(hi.y, qhi.y)} : qhi;
+            any = true;
+        }
+        if (any) out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        return false;
+    }
 
     SkeletonPose pose_;
     AnimationTracks tracks_;

@@ -61,12 +61,4 @@ void SkeletonPose::UpdateWorld() {
     }
 }
 
-const SkinData::Part* SkeletonPose::SlotPart(int slot) const {
-    if (!data_ || skin_ < 0) return nullptr;
-    int a = slotAttachment_[static_cast<size_t>(slot)];
-    if (a < 0) return nullptr;
-    const SkinData::Part& part = data_->skins()[static_cast<size_t>(skin_)].parts[static_cast<size_t>(a)];
-    return part.present ? &part : nullptr;
-}
-
 }  // namespace engine

@@ -43,7 +43,13 @@ public:
     std::vector<int>& slotAttachments() { return slotAttachment_; }
     const std::vector<int>& slotAttachments() const { return slotAttachment_; }
     // The part the slot draws in the current skin, or null.
-    const SkinData::Part* SlotPart(int slot) const;
+    const SkinData::Part* SlotPart(int slot) const {
+        if (!data_ || skin_ < 0) return nullptr;
+        int a = slotAttachment_[static_cast<size_t>(slot)];
+        if (a < 0) return nullptr;
+        const SkinData::Part& part = data_->skins()[static_cast<size_t>(skin_)].parts[static_cast<size_t>(a)];
+        return part.present ? &part : nullptr;
+    }
 
 private:
     std::shared_ptr<const SkeletonData> data_;

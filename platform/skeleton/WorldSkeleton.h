@@ -24,6 +24,9 @@ public:
     // From the pose as of the last frame and the placement now, so a copy placed after it was
     // built is judged where it is.
     Rect WorldBounds() const override { return player_.Bounds(SkeletonToWorld()); }
+    bool SeenBy(const Camera::View& view) const override {
+        return player_.BoundsPass(SkeletonToWorld(), [&](const Rect& box) { return view.Sees(box); });
+    }
 
     // Skeleton units -> world.
     Affine2 SkeletonToWorld() const;

@@ -92,7 +92,6 @@ void Canvas::UpdateLayout() {
     transform()->SetLocalRotation(0);
     transform()->SetPosition(pivot * scale_);
 
-    ui_ = &engine().Service<UISystem>();
     nodes_.push_back({gameObject(), rt, root, Affine2{}});
     if (auto* grid = GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({root.width, root.height});
     for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt);
@@ -108,15 +107,14 @@ void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot
     if (rt) {
         Vec2 anchorRef;
         ChildRect(parentRect, *rt, anchorRef);
-        UISystem& ui = *ui_;
-        UISystem::SyncState* state = ui.FindSync(rt);
         Vec2 local = t.localPosition();
-        bool fromTransform = state ? (local != state->local || t.parent() != state->parent)
-                                   : (local != Vec2{} && rt->anchoredPosition == Vec2{});
+        bool fromTransform = rt->hasSynced_ ? (local != rt->synced_.local || t.parent() != rt->synced_.parent)
+                                            : (local != Vec2{} && rt->anchoredPosition == Vec2{});
         if (fromTransform) rt->anchoredPosition = parentPivot + local - anchorRef;
         Vec2 expected = anchorRef + rt->anchoredPosition - parentPivot;
         t.SetLocalPosition(expected);
-        ui.StoreSync(rt, {expected, t.parent()});
+        rt->synced_ = {expected, t.parent()};
+        rt->hasSynced_ = true;
         rect = ChildRect(parentRect, *rt, anchorRef);
         pivot = {rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y};
     }
@@ -135,13 +133,16 @@ Affine2 Canvas::NodeToScreen(const CanvasNode& node) const {
 void Canvas::SubmitOverlay(DrawList& list) {
     // A nested canvas is drawn by its root.
     if (!isRootCanvas()) return;
-    UpdateLayout();
+    if (freshLayout_)
+        freshLayout_ = false;
+    else
+        UpdateLayout();
     for (const CanvasNode& node : nodes_) {
         Affine2 toScreen = NodeToScreen(node);
         // Text is rasterised at the size it is seen: canvas scale times the element's scale.
         float pixelScale = std::sqrt(std::fabs(toScreen.a * toScreen.d - toScreen.b * toScreen.c));
         for (auto& c : node.object->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = c->As<Graphic>();
             if (!g || !g->isActiveAndEnabled()) continue;
             Vec2 pivot = node.rect ? Vec2{node.canvasRect.x + node.canvasRect.width * node.rect->pivot.x,
                                           node.canvasRect.y + node.canvasRect.height * node.rect->pivot.y}

@@ -62,9 +62,8 @@ public:
     const CanvasNode* FindNode(const SceneObject& object) const;
 
     // Sizes the root to the screen, runs layout groups, brings Transforms and RectTransforms
-    // into step and lists the elements. The UI service does it at every step of the frame
-    // where game code may have moved things; call it after moving things to read the result
-    // at once.
+    // into step and lists the elements. The UI service does it once a frame after LateUpdate
+    // (and for a press); call it after moving things to read the result at once.
     void UpdateLayout();
     // Active elements in drawing order, as of the last UpdateLayout.
     const std::vector<CanvasNode>& nodes() const { return nodes_; }
@@ -85,7 +84,9 @@ private:
     void Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
                RectTransform* parentRt);
 
-    UISystem* ui_ = nullptr;
+    friend class UISystem;
+    // Laid out by the UI service after LateUpdate for this frame's drawing.
+    bool freshLayout_ = false;
     float scale_ = 1;
     std::vector<CanvasNode> nodes_;
     bool registered_ = false;

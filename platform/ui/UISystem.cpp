@@ -27,13 +27,14 @@ bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e
 PointerClickHandler* HandlerFor(SceneObject* object) {
     for (SceneObject* o = object; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
         for (auto& c : o->components())
-            if (auto* h = dynamic_cast<PointerClickHandler*>(c.get()); h && c->isActiveAndEnabled()) return h;
+            if (auto* h = c->As<PointerClickHandler>(); h && c->isActiveAndEnabled()) return h;
     return nullptr;
 }
 
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
+    engine.Registry<RectTransform>().onJoin = [this](Component&) { layoutStale_ = true; };
     // Made now, not in the middle of a phase: a service created while the engine walks its
     // services would shift this one and have it called twice.
     engine.Service<Input>();
@@ -44,7 +45,6 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
 void UISystem::OnPhase(FramePhase phase) {
     switch (phase) {
         case FramePhase::Input: {
-            UpdateLayout();
             Input& input = engine_.Service<Input>();
             if (input.primaryPressed()) {
                 bool taken = false;
@@ -53,16 +53,19 @@ void UISystem::OnPhase(FramePhase phase) {
                 // Only a press that lands on a slider drags it; one that started elsewhere and
                 // slides over it does not.
                 dragged_ = dynamic_cast<Slider*>(handler);
+            } else if (layoutStale_ || dragged_) {
+                // New UI is placed before its first Update; a drag follows the current rects.
+                UpdateLayout();
             }
             FollowDrag(input);
             break;
         }
-        // After Update, after tweens, after LateUpdate: wherever game code may have moved
-        // things, Transforms and RectTransforms are brought back into step.
-        case FramePhase::Routines:
-        case FramePhase::Tweens:
+        // Once a frame, after LateUpdate: wherever game code moved things during the frame,
+        // Transforms and RectTransforms are brought back into step, and drawing uses this.
         case FramePhase::Visibility:
             UpdateLayout();
+            if (engine_.drawEnabled())
+                for (Canvas* c : roots_) c->freshLayout_ = true;
             break;
         default:
             break;
@@ -70,8 +73,7 @@ void UISystem::OnPhase(FramePhase phase) {
 }
 
 void UISystem::OnComponentDestroyed(Component& component) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&component)) sync_.erase(rt);
-    if (auto* canvas = dynamic_cast<Canvas*>(&component)) Unregister(canvas);
+    if (auto* canvas = component.As<Canvas>()) Unregister(canvas);
 }
 
 void UISystem::Register(Canvas* canvas) {
@@ -94,6 +96,7 @@ const std::vector<Canvas*>& UISystem::canvases() {
 }
 
 void UISystem::UpdateLayout() {
+    layoutStale_ = false;
     for (Canvas* c : canvases()) c->UpdateLayout();
 }
 
@@ -109,7 +112,7 @@ UISystem::Hit UISystem::Raycast(Vec2 screenPoint) {
             if (!Invertible(toScreen)) continue;  // scaled to nothing
             Vec2 p = toScreen.Inverse().Apply(screenPoint);
             for (auto& c : node.object->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = c->As<Graphic>();
                 if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
                 if (g->HitTest(p, node.canvasRect)) return {g, canvas, HandlerFor(node.object)};
             }
@@ -202,7 +205,7 @@ std::string UISystem::Toggle(const std::string& name) {
 
 std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
     for (auto& c : object.components())
-        if (auto* source = dynamic_cast<UITextSource*>(c.get())) return source->UIText();
+        if (auto* source = c->As<UITextSource>()) return source->UIText();
     if (auto* slider = object.GetComponent<Slider>()) {
         std::ostringstream out;
         out.precision(6);
@@ -212,11 +215,6 @@ std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
     if (auto* toggle = object.GetComponent<engine::Toggle>()) return std::string(toggle->isOn() ? "on" : "off");
     if (auto* text = object.GetComponent<Text>()) return text->text;
     return std::nullopt;
-}
-
-UISystem::SyncState* UISystem::FindSync(const RectTransform* rt) {
-    auto it = sync_.find(rt);
-    return it == sync_.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

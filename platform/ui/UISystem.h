@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -24,8 +23,9 @@ class Slider;
 
 // The UI service: keeps the canvases, routes this frame's press to the topmost control under
 // the pointer (after the Input service, in the Input phase), lets a slider that took the press
-// follow the pointer until it is released, keeps layouts current, and gives the headless runner
-// its handles on the UI by object name.
+// follow the pointer until it is released, lays the canvases out once a frame after LateUpdate
+// (and at the input step when a press needs it or UI has appeared since), and gives the headless
+// runner its handles on the UI by object name.
 class UISystem : public EngineService {
 public:
     explicit UISystem(Engine& engine);
@@ -77,14 +77,6 @@ public:
     void SetDefaultFont(std::shared_ptr<Font> font) { defaultFont_ = std::move(font); }
     const std::shared_ptr<Font>& defaultFont() const { return defaultFont_; }
 
-    // --- Transform / RectTransform bookkeeping (for Canvas) -----------------------------
-    struct SyncState {
-        Vec2 local;
-        Transform* parent = nullptr;
-    };
-    SyncState* FindSync(const RectTransform* rt);
-    void StoreSync(const RectTransform* rt, SyncState state) { sync_[rt] = state; }
-
 private:
     void SortCanvases();
     // The handler the press went to (null if none) and whether the press was taken.
@@ -94,7 +86,8 @@ private:
     std::vector<Canvas*> registered_;
     std::vector<Canvas*> roots_;
     bool dirty_ = true;
-    std::unordered_map<const RectTransform*, SyncState> sync_;
+    // UI has appeared since the last layout.
+    bool layoutStale_ = true;
     std::shared_ptr<Font> defaultFont_;
     Ref<Slider> dragged_;
 };

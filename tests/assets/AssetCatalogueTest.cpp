@@ -135,6 +135,24 @@ TEST_F(CatalogueTest, MissingOrDamagedFilesAreLoggedAndTheLoadStillCompletes) {
     EXPECT_EQ(log.Count("Killer0"), 1);
 }
 
+// A front end that draws nothing asks for sizes only: the same sprites, no pixels, and the same
+// refusals of damaged files.
+TEST_F(CatalogueTest, MeasuringGivesSizesWithoutPixels) {
+    catalogue().SetDecodeMedia(false);
+    auto sprite = catalogue().Load<engine::Sprite>("Killer3");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture->width, 2);
+    EXPECT_EQ(sprite->texture->height, 1);
+    EXPECT_TRUE(sprite->texture->pixels.empty());
+    EXPECT_EQ(sprite->texture->name, "Killer3");
+    EXPECT_FLOAT_EQ(sprite->size().x, 2.0f / 50);
+
+    dir.Write("art/killer0.png", "not a picture");
+    engine::LogCapture log;
+    EXPECT_FALSE(catalogue().Load<engine::Texture>("Killer0"));
+    EXPECT_EQ(log.Count("asset Killer0 (" + (dir / "art/killer0.png") + "): not a readable picture"), 1) << log.Text();
+}
+
 TEST_F(CatalogueTest, BadManifestEntriesAreLeftOutWithAMessage) {
     engine::LogCapture log;
     EXPECT_FALSE(catalogue().AddManifest(R"({ "assets": [

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "../assets/TempFolder.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
 #include "platform/audio/SoftwareMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/object/Engine.h"
 
 namespace {
@@ -161,11 +162,12 @@ TEST(WavTest, ReadsPcm8And16MonoAndStereo) {
     EXPECT_EQ(truncated->frameCount(), 1u);
 }
 
-TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
-    struct Case {
-        std::string bytes;
-        std::string reason;
-    } cases[] = {
+struct BadWav {
+    std::string bytes;
+    std::string reason;
+};
+std::vector<BadWav> BadWavs() {
+    return {
         {"", "not a WAVE file"},
         {"RIFF....AVI LIST", "not a WAVE file"},
         {Wav(1, 24, 8000, "abc"), "24-bit"},
@@ -175,11 +177,58 @@ TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
         {Wav(1, 16, 8000, "ab").substr(0, 20), "format chunk is too short"},
         {std::string("RIFF\x04\0\0\0WAVE", 12), "no format chunk"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
+    for (const BadWav& c : BadWavs()) {
         std::string error;
         EXPECT_FALSE(Decode(c.bytes, &error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
+}
+
+// The headless runner only measures clips: it must see the same lengths, and refuse the same
+// files for the same reasons, as a decoding front end.
+TEST(WavTest, MeasuringAgreesWithDecoding) {
+    TempFolder folder;
+    std::string cut = Wav(1, 16, 8000, std::string(6, '\0'));
+    cut.resize(cut.size() - 3);
+    const std::string good[] = {Wav(1, 16, 22050, std::string("\x00\x40\x00\xc0", 4)),
+                                Wav(2, 8, 8000, std::string("\x80\xc0\x40\x80", 4), true), cut};
+    for (const std::string& bytes : good) {
+        folder.Write("clip.wav", bytes);
+        auto decoded = Decode(bytes);
+        auto measured = engine::MeasureWavFile(folder / "clip.wav", "clip");
+        ASSERT_TRUE(decoded && measured);
+        EXPECT_TRUE(measured->samples.empty());
+        EXPECT_EQ(measured->frameCount(), decoded->frameCount());
+        EXPECT_EQ(measured->channels, decoded->channels);
+        EXPECT_EQ(measured->sampleRate, decoded->sampleRate);
+        EXPECT_DOUBLE_EQ(measured->length(), decoded->length());
+    }
+    for (const BadWav& c : BadWavs()) {
+        folder.Write("bad.wav", c.bytes);
+        std::string error;
+        EXPECT_FALSE(engine::MeasureWavFile(folder / "bad.wav", "bad", &error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(engine::MeasureWavFile(folder / "missing.wav", "missing", &error));
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+// A measured clip plays silent for as long as the decoded one would.
+TEST(MixerTest, AMeasuredClipLastsItsLength) {
+    engine::SoftwareMixer mixer(8000, 2);
+    auto clip = engine::AudioClip::Create("measured", 8000, 1, {});
+    clip->measuredFrames = 100;
+    mixer.PlayOneShot(clip);
+    std::vector<float> out(2 * 60, 1.0f);
+    mixer.Render(out.data(), 60);
+    EXPECT_EQ(out, std::vector<float>(2 * 60, 0.0f));
+    EXPECT_EQ(mixer.playingVoiceCount(), 1);
+    mixer.Render(out.data(), 60);
+    EXPECT_EQ(mixer.playingVoiceCount(), 0);
 }
 
 }  // namespace

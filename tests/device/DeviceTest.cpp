@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../assets/TempFolder.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/core/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"

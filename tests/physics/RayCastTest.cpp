@@ -91,6 +91,24 @@ TEST_F(RayCasts, SeeCollidersWhereTheyAreNow) {
     EXPECT_EQ(physics.RayCast({3, 0}, {0, 1}, 10, Physics::AllLayers, hits), 0);
 }
 
+// Queries sync once after anything moved: a move of a parent, a re-parent or a layer change
+// between two queries is seen by the second.
+TEST_F(RayCasts, SeeMovesMadeThroughParentsAndLayers) {
+    BoxCollider* box = Box("box", {3, 0});
+    SceneObject* holder = engine.CreateObject("holder");
+    std::array<RaycastHit, 2> hits{};
+    auto hitsAlongX = [&](uint32_t mask = Physics::AllLayers) { return physics.RayCast({0, 0}, {1, 0}, 10, mask, hits); };
+    ASSERT_EQ(hitsAlongX(), 1);
+    box->transform()->SetParent(&holder->transform(), false);
+    holder->transform().SetPosition({0, 5});
+    EXPECT_EQ(hitsAlongX(), 0);
+    box->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(hitsAlongX(), 1);
+    box->gameObject()->SetLayer(2);
+    EXPECT_EQ(hitsAlongX(1u << 0), 0);
+    EXPECT_EQ(hitsAlongX(1u << 2), 1);
+}
+
 TEST_F(RayCasts, StartingInsideHitsAtOnce) {
     BoxCollider* box = Box("box", {0, 0}, 0, {2, 2});
     BoxCollider* beyond = Box("beyond", {4, 0});

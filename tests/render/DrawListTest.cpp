@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/backend/headless/CountingRenderBackend.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
@@ -89,6 +90,27 @@ TEST_F(DrawLists, DrawStepHandsTheListToTheBackendWithTheMainCamera) {
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(counter.frames, 1);
     EXPECT_EQ(counter.lastItemCount, 1u);
+}
+
+// The drawing step leaves out what no camera sees; a list asked for by hand holds everything.
+TEST_F(DrawLists, TheDrawStepLeavesOutWhatNoCameraSees) {
+    Recording backend;
+    render.SetBackend(&backend);
+    engine.CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 5;
+    Quad(1, 0, 0);
+    SpriteRenderer* far = Quad(0.5f, 0, 0);
+    far->transform()->SetPosition({0, 40});
+    engine.SetDrawEnabled(true);
+    engine.RunFrame(1.0 / 60);
+    far->transform()->SetPosition({0, 1});  // back in view: drawn from the next visibility step on
+    engine.RunFrame(1.0 / 60);
+    far->gameObject()->SetActive(false);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(backend.sizes, (std::vector<size_t>{1, 2, 1}));
+    EXPECT_FALSE(far->isVisible()) << "out of play is unseen";
+    far->gameObject()->SetActive(true);
+    far->transform()->SetPosition({0, 40});
+    EXPECT_EQ(render.BuildDrawList().size(), 2u);
 }
 
 }  // namespace

@@ -118,4 +118,30 @@ TEST(WorldSkeleton, ACopyMadeAboveTheViewIsNotToldItLeftIt) {
     EXPECT_EQ(counter->left, 1);
 }
 
+// Visibility asks part by part and stops early; it must still agree with the whole bounds,
+// a view in a gap between parts included.
+TEST(WorldSkeleton, SeenByAgreesWithItsWorldBounds) {
+    Engine engine;
+    SceneObject* o = engine.CreateObject("penguin");
+    o->transform().SetPosition({1, 2});
+    o->transform().SetRotation(30);
+    auto* skel = o->AddComponent<WorldSkeleton>();
+    skel->SetSkeletonData(ArmSkeleton());
+    Camera* cam = engine.CreateObject("cam")->AddComponent<Camera>();
+    cam->orthographicSize = 0.05f;
+    cam->SetAspect(1);
+    engine.RunFrame(1.0 / 60);
+    int seen = 0, unseen = 0;
+    for (float x = -3; x <= 5; x += 0.1f)
+        for (float y = -2; y <= 6; y += 0.1f) {
+            cam->transform()->SetPosition({x, y});
+            Camera::View view = cam->CurrentView();
+            const bool expected = view.Sees(skel->WorldBounds());
+            ASSERT_EQ(skel->SeenBy(view), expected) << x << ", " << y;
+            (expected ? seen : unseen)++;
+        }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(unseen, 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/render/Sprite.h"
 #include "tests/ui/UiFixture.h"
 
@@ -180,6 +181,32 @@ TEST_F(CanvasLayout, ANestedCanvasIsDrawnOnceAsPartOfItsRoot) {
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_RECT_NEAR(Bounds(drawn.items()[0]), 490, 910, 100, 100, 1e-3);
     EXPECT_EQ(ui().Raycast({540, 960}).graphic, inner);
+}
+
+struct StartProbe : engine::Component {
+    engine::Vec2 atStart{-1, -1};
+    void Start() override { atStart = transform()->position(); }
+};
+
+// The canvas is laid out once a frame, after LateUpdate; UI that appears after that (a scene
+// loaded at the end of the frame) is still in place before its Start runs.
+TEST_F(CanvasLayout, UIMadeAfterTheFramesLayoutIsPlacedBeforeItsStart) {
+    SetScreen(1080, 1920);
+    StartProbe* probe = nullptr;
+    auto& scenes = engine.Service<engine::SceneManager>();
+    scenes.Register(5, "late", [&](engine::Scene& scene) {
+        engine::SceneObject* canvas = scene.engine().CreateObjectIn(scene, "LateCanvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::SceneObject* o = scene.engine().CreateObjectIn(scene, "late", canvas);
+        o->AddComponent<engine::RectTransform>()->anchoredPosition = {100, 0};
+        probe = o->AddComponent<StartProbe>();
+    });
+    scenes.LoadScene(5, engine::LoadSceneMode::Additive);
+    engine.RunFrame(1.0 / 60);
+    ASSERT_TRUE(probe);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(probe->atStart.x, 640);
+    EXPECT_FLOAT_EQ(probe->atStart.y, 960);
 }
 
 }  // namespace

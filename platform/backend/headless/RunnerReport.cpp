@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
@@ -52,12 +53,13 @@ void Key(std::string& out, const char* key) {
     out += "\":";
 }
 
-bool IsSkinName(const std::string& name, int& number) {
-    if (name.size() < 5 || name.compare(0, 4, "Skin") != 0) return false;
-    for (size_t i = 4; i < name.size(); ++i)
+// Whether name is prefix followed by a number of up to nine digits, and which.
+bool IsNumbered(const std::string& name, const std::string& prefix, int& number) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-    if (name.size() > 13) return false;
-    number = std::atoi(name.c_str() + 4);
+    number = std::atoi(name.c_str() + prefix.size());
     return true;
 }
 
@@ -72,25 +74,15 @@ void ForEachObject(Engine& engine, F&& f) {
 
 RunnerReport::RunnerReport(Engine& engine) : engine_(engine) {}
 
-void RunnerReport::AddReportedUI(const std::string& name) {
-    const auto& game = GameUINames();
-    if (std::find(game.begin(), game.end(), name) == game.end() &&
-        std::find(extraUI_.begin(), extraUI_.end(), name) == extraUI_.end())
-        extraUI_.push_back(name);
+void RunnerReport::Register(GameView view) {
+    ui_.clear();
+    for (std::string& name : view.ui) AddReportedUI(name);
+    if (view.probe) probe_ = std::move(view.probe);
+    if (view.bot) bot_ = std::move(view.bot);
 }
 
-const std::vector<std::string>& RunnerReport::GameUINames() {
-    static const std::vector<std::string> names = {
-        // gameplay
-        "ScoreUI", "CurrencyTextUI", "FinalScoreUI", "HighScoreUI", "BonusTextUI", "ReviveAdTextUI",
-        "NewHighScoreText", "EndPanel", "PausePanel", "WatchAdButton", "pauseButton", "LevelCurrentText",
-        "LevelNextText", "ResumeCountdown", "BeforeGateTutorial", "TrappedPenguin",
-        // menu
-        "highscoreText", "currencyText", "languageText", "Quit_Popup", "Quit_Ground", "musicSlider", "sfxSlider",
-        "vibrateToggle",
-        // shop
-        "mainCurrencyText", "buyScreenPriceText", "ConfirmBuyScreen", "NoCurrencyScreen", "Skin#"};
-    return names;
+void RunnerReport::AddReportedUI(const std::string& name) {
+    if (!name.empty() && std::find(ui_.begin(), ui_.end(), name) == ui_.end()) ui_.push_back(name);
 }
 
 std::string RunnerReport::StateLine() {
@@ -168,23 +160,24 @@ std::string RunnerReport::StateLine() {
     out += '{';
     {
         UISystem* ui = engine_.FindService<UISystem>();
-        std::vector<std::pair<int, std::string>> skins;
-        ForEachObject(engine_, [&](const SceneObject& o) {
-            int n = 0;
-            if (IsSkinName(o.name(), n) && std::find_if(skins.begin(), skins.end(), [&](const auto& s) {
-                                                return s.second == o.name();
-                                            }) == skins.end())
-                skins.emplace_back(n, o.name());
-        });
-        std::sort(skins.begin(), skins.end());
         std::vector<std::string> names;
-        for (const std::string& n : GameUINames()) {
-            if (n == "Skin#")
-                for (const auto& s : skins) names.push_back(s.second);
-            else
+        for (const std::string& n : ui_) {
+            if (n.back() != '#') {
                 names.push_back(n);
+                continue;
+            }
+            const std::string prefix = n.substr(0, n.size() - 1);
+            std::vector<std::pair<int, std::string>> numbered;
+            ForEachObject(engine_, [&](const SceneObject& o) {
+                int number = 0;
+                if (IsNumbered(o.name(), prefix, number) &&
+                    std::find_if(numbered.begin(), numbered.end(), [&](const auto& s) { return s.second == o.name(); }) ==
+                        numbered.end())
+                    numbered.emplace_back(number, o.name());
+            });
+            std::sort(numbered.begin(), numbered.end());
+            for (const auto& s : numbered) names.push_back(s.second);
         }
-        names.insert(names.end(), extraUI_.begin(), extraUI_.end());
         bool any = false;
         for (const std::string& name : names) {
             const SceneObject* found = nullptr;

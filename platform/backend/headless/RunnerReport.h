@@ -32,10 +32,11 @@ struct RunnerGameFacts {
     std::vector<std::pair<std::string, int>> active;
 };
 
-// The headless runner's view of a running game: the game installs a probe that fills in its
-// facts, and may install the autoplay bot; the runner builds the state lines (one JSON object
-// per line, keys in the documented order) from the probe, the engine, the mixer, the device and
-// the preference store.
+// The headless runner's view of a running game. The game registers what it reports once (its UI
+// names, a probe that fills in its facts, the autoplay bot); components may install or replace
+// the probe and the bot later. The runner builds the state lines (one JSON object per line, keys
+// in the documented order) from the probe, the engine, the mixer, the device and the preference
+// store.
 class RunnerReport : public EngineService {
 public:
     using GameProbe = std::function<void(RunnerGameFacts&)>;
@@ -44,24 +45,33 @@ public:
 
     explicit RunnerReport(Engine& engine);
 
+    // What a game tells the runner.
+    struct GameView {
+        // UI object names reported under "ui", in order; a name ending in '#' stands for that
+        // prefix followed by a number (Skin0, Skin1, ...), each found one in number order.
+        std::vector<std::string> ui;
+        GameProbe probe;
+        AutoplayBot bot;
+    };
+    // Replaces the registered names; sets the probe and the bot when given.
+    void Register(GameView view);
+
     void SetGameProbe(GameProbe probe) { probe_ = std::move(probe); }
     void SetAutoplayBot(AutoplayBot bot) { bot_ = std::move(bot); }
     const AutoplayBot& autoplayBot() const { return bot_; }
-    // More UI object names to report under "ui" (after the game's own list).
+    // One more UI object name to report under "ui" (after the registered ones).
     void AddReportedUI(const std::string& name);
 
     // The state line for now (no newline). Takes the sounds, vibrations and opened addresses
     // recorded since the previous line.
     std::string StateLine();
-
-    // The UI object names reported, in order; "Skin#" stands for Skin0, Skin1, ... as found.
-    static const std::vector<std::string>& GameUINames();
+    const std::vector<std::string>& reportedUI() const { return ui_; }
 
 private:
     Engine& engine_;
     GameProbe probe_;
     AutoplayBot bot_;
-    std::vector<std::string> extraUI_;
+    std::vector<std::string> ui_;
 };
 
 }  // namespace engine

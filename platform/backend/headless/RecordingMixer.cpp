@@ -1,4 +1,4 @@
-#include "platform/audio/RecordingMixer.h"
+#include "platform/backend/headless/RecordingMixer.h"
 
 namespace engine {
 

@@ -1,0 +1,23 @@
+#include "content/RunnerView.h"
+
+#include "platform/backend/headless/RunnerReport.h"
+
+namespace content {
+
+void RegisterRunnerView(engine::RunnerReport& report) {
+    report.Register({.ui = {
+                         // gameplay
+                         "ScoreUI", "CurrencyTextUI", "FinalScoreUI", "HighScoreUI", "BonusTextUI", "ReviveAdTextUI",
+                         "NewHighScoreText", "EndPanel", "PausePanel", "WatchAdButton", "pauseButton",
+                         "LevelCurrentText", "LevelNextText", "ResumeCountdown", "BeforeGateTutorial", "TrappedPenguin",
+                         // menu
+                         "highscoreText", "currencyText", "languageText", "Quit_Popup", "Quit_Ground", "musicSlider",
+                         "sfxSlider", "vibrateToggle",
+                         // shop: the skins' buttons are Skin0, Skin1, ...
+                         "mainCurrencyText", "buyScreenPriceText", "ConfirmBuyScreen", "NoCurrencyScreen", "Skin#",
+                         // the runner's demo, then the showcase
+                         "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
+                         "ShowcaseButtonLabel", "ShowcaseBarLabel"}});
+}
+
+}  // namespace content
