@@ -12,6 +12,7 @@ void FloatingText::SetText(const std::string& text) {
         int glyph = c == '+' ? 0 : (c >= '0' && c <= '9' ? 1 + (c - '0') : -1);
         if (glyph >= 0 && glyphs[static_cast<size_t>(glyph)]) shown[static_cast<size_t>(count++)] = glyphs[static_cast<size_t>(glyph)];
     }
+    shown_ = count;
     const float first = -advance * static_cast<float>(count - 1) / 2;
     for (int i = 0; i < kMaxCharacters; ++i) {
         engine::SpriteRenderer* r = letters[static_cast<size_t>(i)].Get();

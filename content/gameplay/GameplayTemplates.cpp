@@ -131,7 +131,7 @@ engine::Template PlayerTemplate() {
         animation->skeletonAnimation = skeleton;
         animation->penguinSkin = skin;
 
-        engine::SceneObject* fire = Part(kit, "FireballSkin", {}, v.fireballScale);
+        engine::SceneObject* fire = Part(kit, "FireballSkin", v.fireballAt, v.fireballScale);
         AddSprite(kit, *fire, v.fireball, kPlayerSort);
         fire->SetActive(false);
         animation->fireballSkin = fire;
@@ -255,9 +255,10 @@ engine::Template MiniPenguinTemplate() {
 
 engine::Template DeathEffect() {
     return {"DeathEffect", [](engine::SceneObject& root) {
+                // The run stops at once; the burst plays on while the doors close.
                 SceneKit kit(root);
-                kit.AddParticles(root, kDeathShards, kEffectSort);
-                kit.Particles("Puff", kDeathPuff, {}, 0, kEffectSort);
+                kit.AddParticles(root, kDeathShards, kEffectSort)->useUnscaledTime = true;
+                kit.Particles("Puff", kDeathPuff, {}, 0, kEffectSort)->useUnscaledTime = true;
             }};
 }
 

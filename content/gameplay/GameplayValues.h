@@ -75,8 +75,15 @@ inline ParticlePreset Stream(std::string texture, engine::Color color, float rat
             .size = size, .rate = rate, .spreadAngle = spread, .radius = radius, .gravity = gravity};
 }
 
-inline const ParticlePreset kDeathShards = Burst("effects/shard", {0.75f, 0.9f, 1, 1}, 26, 0.9f, 5.5f, 0.28f, {0, -6}, 0.2f);
-inline const ParticlePreset kDeathPuff = Burst("effects/particle_soft", {1, 1, 1, 0.8f}, 12, 0.7f, 2.0f, 0.7f, {0, 0}, 0.3f);
+// The penguin dies half a unit above the bottom of the screen: its shards fly up and fall back.
+inline ParticlePreset Upward(ParticlePreset preset, float spreadAngle) {
+    preset.spreadAngle = spreadAngle;
+    return preset;
+}
+inline const ParticlePreset kDeathShards =
+    Upward(Burst("effects/shard", {0.75f, 0.9f, 1, 1}, 30, 1.1f, 6.5f, 0.3f, {0, -9}, 0.2f), 150);
+inline const ParticlePreset kDeathPuff =
+    Upward(Burst("effects/particle_soft", {1, 1, 1, 0.8f}, 12, 0.9f, 1.6f, 0.8f, {0, 0.5f}, 0.3f), 200);
 inline const ParticlePreset kObstacleBreak = Burst("effects/shard", {0.7f, 0.9f, 1, 1}, 18, 0.7f, 4.5f, 0.24f, {0, -5}, 0.3f);
 inline const ParticlePreset kWallBreak = Burst("effects/shard", {0.9f, 0.97f, 1, 1}, 22, 0.8f, 4.0f, 0.22f, {0, -5}, 0.6f);
 inline const ParticlePreset kPickupBurst = Burst("effects/spark", {1, 0.9f, 0.35f, 1}, 24, 0.7f, 4.0f, 0.22f, {0, 0}, 0.2f);
@@ -91,12 +98,16 @@ struct PenguinValues {
     float jumpSpeed = kJumpSpeed;
     float sizeChangeSpeed = kSizeChangeSpeed;
     engine::Vec2 collider{kPenguinColliderWidth, kPenguinColliderHeight};
-    // The skeleton stands on its feet at its origin; it is moved down to centre it on the collider.
+    // The skeleton stands on its feet at its origin, moved down to the collider's foot. The
+    // penguin rests half a unit above the bottom of the screen, so the drawing keeps within
+    // about 0.45 below its centre, push-off and tilt included.
     std::string skeleton = "skeletons/penguin";
-    engine::Vec2 skinAt{0, -0.48f};
-    float skinScale = 0.95f;
+    engine::Vec2 skinAt{0, -0.4f};
+    float skinScale = 0.86f;
+    // The fireball of the lava mode, its flame's foot kept on the screen too.
     std::string fireball = "effects/fireball";
-    float fireballScale = 0.9f;
+    engine::Vec2 fireballAt{0, 0.1f};
+    float fireballScale = 0.8f;
     engine::Vec2 iceEffectAt{0, -0.4f}, lavaEffectAt{0.3f, -0.3f}, trailAt{0, -0.2f};
     ParticlePreset iceEffect = Stream("effects/snowflake", {0.85f, 0.95f, 1, 0.9f}, 10, 0.6f, 1.2f, 0.12f, 70, {0, -1}, 0.3f);
     ParticlePreset lavaEffect = Stream("effects/spark", {1, 0.55f, 0.15f, 1}, 22, 0.5f, 1.6f, 0.14f, 60, {0, 1.5f}, 0.3f);
