@@ -1,9 +1,18 @@
 #include "app/GameSetup.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/core/Quoted.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error) {
@@ -15,6 +24,29 @@ bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error
     return false;
 }
 }  // namespace
+
+void CreateServices(engine::Engine& engine) {
+    engine.Service<engine::Screen>();
+    engine.Service<engine::Input>();
+    engine.Service<engine::UISystem>();
+    engine.Service<engine::AudioSystem>();
+    engine.Service<engine::DeviceService>();
+}
+
+bool EnsureDataFolder(const std::string& folder, bool named, std::string& error) {
+    const std::string what = named ? "--data-dir " + engine::Quoted(folder) + ":" : "the data folder " + engine::Quoted(folder);
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        error = what + " is not a folder";
+        return false;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = what + " cannot be created (" + ec.message() + ")";
+        return false;
+    }
+    return true;
+}
 
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);

@@ -7,6 +7,16 @@ namespace engine {
 class Engine;
 }
 
+// The services every front end has, made in one order (services at the same place in a phase
+// run in the order they were made): the screen, input, the UI with drawing, audio, the device.
+// Each front end then sets them up (screen size, mixer, device).
+void CreateServices(engine::Engine& engine);
+
+// Makes sure the data folder exists (creating it if missing). False with a message in error
+// when it names something that is not a folder or cannot be created; the message names it as
+// --data-dir when it came from the command line (named), else as the data folder.
+bool EnsureDataFolder(const std::string& folder, bool named, std::string& error);
+
 // What both front ends do before the first frame: register every scene, check the start scene,
 // open the preference store in dataDir and apply the --pref values, seed the random source.
 // False with a message in error when the start scene is not registered; the store is then left

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "content/RunnerView.h"
 #include "content/Scenes.h"
+#include "content/RunnerView.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quoted.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -201,11 +201,10 @@ int RunHeadless(const Options& options) {
     int status = 0;
     {
         engine::Engine engine;
+        CreateServices(engine);
         engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
         // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
         engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
-        engine.Service<engine::Input>();
-        engine.Service<engine::UISystem>();
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, dataDir));
@@ -234,6 +233,7 @@ int RunHeadless(const Options& options) {
             for (; next < script.commands.size() && script.commands[next].frame == frame; ++next) {
                 const engine::ScriptCommand& c = script.commands[next];
                 std::string failure;
+                bool done = true;
                 switch (c.kind) {
                     case engine::ScriptCommand::Kind::Tap: {
                         engine::Vec2 p = c.hasPoint ? engine::Vec2{c.x, c.y}
@@ -242,15 +242,15 @@ int RunHeadless(const Options& options) {
                         input.QueuePress(p);
                         break;
                     }
-                    case engine::ScriptCommand::Kind::Click: failure = ui.Click(c.name); break;
-                    case engine::ScriptCommand::Kind::Slide: failure = ui.Slide(c.name, c.value); break;
-                    case engine::ScriptCommand::Kind::Toggle: failure = ui.Toggle(c.name); break;
+                    case engine::ScriptCommand::Kind::Click: done = ui.Click(c.name, failure); break;
+                    case engine::ScriptCommand::Kind::Slide: done = ui.Slide(c.name, c.value, failure); break;
+                    case engine::ScriptCommand::Kind::Toggle: done = ui.Toggle(c.name, failure); break;
                     case engine::ScriptCommand::Kind::Back: input.QueueBack(); break;
                     case engine::ScriptCommand::Kind::Background: input.QueueAppPause(c.on); break;
                     case engine::ScriptCommand::Kind::Dump: dump = true; break;
                     case engine::ScriptCommand::Kind::Quit: quit = true; break;
                 }
-                if (!failure.empty()) {
+                if (!done) {
                     std::fprintf(stderr, "penguin-shaft: script line %d (frame %lld): %s\n", c.line, frame, failure.c_str());
                     status = 1;
                     break;
@@ -268,6 +268,8 @@ int RunHeadless(const Options& options) {
             }
             if (quit || engine.quitRequested()) break;
         }
+        // The store says why on the log; the exit status tells a caller that changes were lost.
+        if (!engine.Service<engine::PreferenceStore>().Save() && status == 0) status = 3;
     }
     std::fflush(out);
     if (std::ferror(out)) {

@@ -112,11 +112,9 @@ uint64_t FreshSeed() {
 int RunWindow(const Options& options) {
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-            return Fail(2, "--data-dir " + engine::Quoted(dataDir) + ": is not a folder");
-        std::filesystem::create_directories(dataDir, ec);
-        if (ec) return Fail(options.dataDir.empty() ? 1 : 2, "the data folder " + engine::Quoted(dataDir) + " cannot be created (" + ec.message() + ")");
+        // A folder the player named is a bad argument; the default one failing is the machine's.
+        std::string error;
+        if (!EnsureDataFolder(dataDir, !options.dataDir.empty(), error)) return Fail(options.dataDir.empty() ? 1 : 2, error);
     }
     Options run = options;
     if (!run.seedGiven) run.seed = FreshSeed();
@@ -156,6 +154,7 @@ int RunWindow(const Options& options) {
         engine::SdlInput sdlInput;
 
         engine::Engine engine;
+        CreateServices(engine);
         engine.SetDrawEnabled(true);
         auto& screen = engine.Service<engine::Screen>();
         auto applyGeometry = [&] {
@@ -167,7 +166,6 @@ int RunWindow(const Options& options) {
         };
         applyGeometry();
         auto& input = engine.Service<engine::Input>();
-        engine.Service<engine::UISystem>();
         if (sound) {
             auto mixer = std::make_unique<engine::SoftwareMixer>(audio.sampleRate(), engine::SdlAudio::kChannels);
             engine::SoftwareMixer* m = mixer.get();

@@ -6,14 +6,9 @@
 #include "app/WindowMain.h"
 
 #ifndef PS_WITH_SDL
+// A build without SDL2 has no window front end (app/WindowMain.cpp is left out of it).
 int RunWindow(const Options&) {
     std::fprintf(stderr, "penguin-shaft: this build has no window (SDL2 was not found); use --headless\n");
-    return 1;
-}
-#else
-// Stands in until the window front end (app/WindowMain.cpp) is linked; its definition wins.
-__attribute__((weak)) int RunWindow(const Options&) {
-    std::fprintf(stderr, "penguin-shaft: the window front end is not part of this build yet; use --headless\n");
     return 1;
 }
 #endif

@@ -10,7 +10,7 @@
 namespace engine {
 class WorldSkeleton;
 class SpriteRenderer;
-struct TrackEntry;
+class TrackEntry;
 }  // namespace engine
 
 class PlayerInput;

@@ -26,7 +26,7 @@ class Text;
 class Toggle;
 class UISkeleton;
 class WorldSkeleton;
-struct SkeletonData;
+class SkeletonData;
 }  // namespace engine
 
 namespace content {

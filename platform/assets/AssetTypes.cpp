@@ -8,6 +8,7 @@
 
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFile.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Font.h"
 
@@ -77,8 +78,8 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
             return sprite;
         }));
     add("clip", AssetTypeId<AudioClip>(), one([](const AssetSource& s, std::string& error) {
-            return s.measureOnly ? MeasureWavFile(s.file, s.entry.address, &error)
-                                 : LoadWavFile(s.file, s.entry.address, &error);
+            return s.measureOnly ? MeasureAudioFile(s.file, s.entry.address, &error)
+                                 : LoadAudioFile(s.file, s.entry.address, &error);
         }));
     add("font", AssetTypeId<Font>(), one([](const AssetSource& s, std::string& error) {
             return Font::Load(s.file, &error);

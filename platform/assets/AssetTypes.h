@@ -13,7 +13,7 @@ class AssetCatalogue;
 // One manifest entry. Manifests are content/manifest/*.json, read in file-name order:
 //
 //   { "assets": [
-//       { "address": "PlayerJump", "type": "clip", "path": "sounds/jump.wav", "labels": ["sfx"] },
+//       { "address": "PlayerJump", "type": "clip", "path": "sounds/jump.ogg", "labels": ["sfx"] },
 //       { "address": "Penguin_3", "type": "sprite", "path": "art/penguin/penguin_3.png",
 //         "labels": ["3"], "pixelsPerUnit": 200, "pivot": [0.5, 0.5] } ] }
 //

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event/HandlerList.h"
 #include "platform/object/Object.h"
 
 namespace engine {
@@ -47,33 +48,16 @@ public:
 
     // Runs every handler subscribed before this call.
     void Raise(const Args&... args) const {
-        std::shared_ptr<const List> list = handlers_;  // kept alive against changes made by handlers
-        if (!list) return;
-        bool sawDead = false;
-        for (const Handler& h : *list) {
-            if (h.life && !h.life->alive) {
-                sawDead = true;
-                continue;
-            }
-            h.call(h, args...);
-        }
-        if (sawDead) DropDead();
+        handlers_.Raise([&](const Handler& h) { h.call(h, args...); });
     }
     void Invoke(const Args&... args) const { Raise(args...); }
 
     // Live handlers, counting repeats.
-    size_t count() const {
-        size_t n = 0;
-        if (handlers_)
-            for (const Handler& h : *handlers_)
-                if (!h.life || h.life->alive) ++n;
-        return n;
-    }
-    void Clear() { handlers_.reset(); }
+    size_t count() const { return handlers_.liveCount(); }
+    void Clear() { handlers_.Clear(); }
 
 private:
     struct Handler;
-    using List = std::vector<Handler>;
     using Caller = void (*)(const Handler&, const Args&...);
     // Big enough for any member-function pointer of the platforms we build for.
     static constexpr size_t kMethodSize = 2 * sizeof(void*);
@@ -114,30 +98,12 @@ private:
         return h;
     }
 
-    void Add(Handler h) {
-        auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
-        next->push_back(std::move(h));
-        handlers_ = std::move(next);
-    }
+    void Add(Handler h) { handlers_.Add(std::move(h)); }
     void Remove(const Handler& h) {
-        if (!handlers_) return;
-        for (size_t i = handlers_->size(); i-- > 0;)
-            if ((*handlers_)[i].Same(h)) {
-                auto next = std::make_shared<List>(*handlers_);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                handlers_ = std::move(next);
-                return;
-            }
-    }
-    void DropDead() const {
-        if (!handlers_) return;
-        auto next = std::make_shared<List>();
-        for (const Handler& h : *handlers_)
-            if (!h.life || h.life->alive) next->push_back(h);
-        handlers_ = std::move(next);
+        handlers_.RemoveLast([&](const Handler& e) { return e.Same(h); });
     }
 
-    mutable std::shared_ptr<const List> handlers_;
+    HandlerList<Handler> handlers_;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ void Input::QueuePointerMove(Vec2 screenPoint) {
 }
 
 void Input::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::InputDelivery) {
+        Deliver();
+        return;
+    }
     if (phase != FramePhase::Input) return;
     pressed_ = false;
     released_ = false;
@@ -41,15 +45,23 @@ void Input::OnPhase(FramePhase phase) {
     consumed_ = false;
     back_ = queuedBack_;
     queuedBack_ = false;
-    if (!queuedPause_.empty()) {
-        std::vector<bool> changes;
-        changes.swap(queuedPause_);
-        for (bool paused : changes) {
-            if (paused == appPaused_) continue;
-            appPaused_ = paused;
-            engine_.BroadcastApplicationPause(paused);
-        }
+    // Taken in now; components hear of it once they have started (Deliver).
+    pauseChanges_.clear();
+    for (bool paused : queuedPause_) {
+        if (paused == appPaused_) continue;
+        appPaused_ = paused;
+        pauseChanges_.push_back(paused);
     }
+    queuedPause_.clear();
+}
+
+void Input::Deliver() {
+    if (pauseChanges_.empty()) return;
+    std::vector<bool> changes;
+    changes.swap(pauseChanges_);
+    for (bool paused : changes) engine_.BroadcastApplicationPause(paused);
+    changes.clear();
+    if (pauseChanges_.empty()) pauseChanges_.swap(changes);  // keep the storage
 }
 
 }  // namespace engine

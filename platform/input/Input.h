@@ -7,8 +7,8 @@
 namespace engine {
 
 // This frame's input. Backends (the window, the headless script) queue what happened; at the
-// frame's input step the queue becomes the current frame's state and app pause / resume reach
-// components through OnApplicationPause.
+// frame's input step the queue becomes the current frame's state, and once the frame's Start
+// calls have run, app pause / resume reach components through OnApplicationPause.
 class Input : public EngineService {
 public:
     explicit Input(Engine& engine) : engine_(engine) {}
@@ -48,6 +48,7 @@ public:
     bool appPaused() const { return appPaused_; }
 
     void OnPhase(FramePhase phase) override;
+    int Order() const override { return PhaseOrder::Input; }
 
 private:
     enum class PointerEvent : unsigned char { Tap, Down, Move, Up };
@@ -56,11 +57,13 @@ private:
         Vec2 at;
     };
     void Queue(PointerEvent kind, Vec2 at) { queuedPointer_.push_back({kind, at}); }
+    void Deliver();
 
     Engine& engine_;
     std::vector<Queued> queuedPointer_;
     bool queuedBack_ = false;
     std::vector<bool> queuedPause_;
+    std::vector<bool> pauseChanges_;  // taken in this frame, told after Start
     bool pressed_ = false;
     bool consumed_ = false;
     bool held_ = false;

@@ -86,15 +86,16 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    // What the frame driver reads of every component every frame comes first.
     SceneObject* object_ = nullptr;
-    mutable const ComponentType* type_ = nullptr;
-    uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledState_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    mutable const ComponentType* type_ = nullptr;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine

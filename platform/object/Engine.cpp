@@ -115,6 +115,8 @@ SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, Scene
     scene.objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject* o = scene.objects_.back().get();
     o->scene_ = &scene;
+    o->sceneOrder_ = ++scene.nextOrder_;
+    Index(byName_, o->name_, o);
     if (parent) o->transform().SetParent(&parent->transform(), false);
     if (buildDepth_ > 0)
         building_.push_back(o);
@@ -225,6 +227,7 @@ void Engine::MoveToScene(SceneObject* root, Scene& to) {
         to.objects_.push_back(std::move(*it));
         from.objects_.erase(it);
         o->scene_ = &to;
+        o->sceneOrder_ = ++to.nextOrder_;
     }
 }
 
@@ -266,6 +269,10 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
         if (it == objs.end()) continue;
         doomed.push_back(std::move(*it));
         objs.erase(it);
+    }
+    for (auto& o : doomed) {
+        Unindex(byName_, o->name_, o.get());
+        Unindex(byTag_, o->tag_, o.get());
     }
     for (auto& o : doomed)
         for (auto& c : o->components_) c->Kill();
@@ -312,36 +319,91 @@ void Engine::FlushDestroyed() {
     }
 }
 
-SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    auto search = [&](const Scene& s) -> SceneObject* {
-        for (auto& o : s.objects_)
-            if (o->activeInHierarchy() && !o->destroyMarked_ && o->tag() == tag) return o.get();
-        return nullptr;
-    };
-    for (auto& s : scenes_)
-        if (auto* o = search(*s)) return o;
-    return search(*persistent_);
+// --- finding objects by name and tag -----------------------------------------------------
+
+void Engine::Index(NameIndex& index, const std::string& key, SceneObject* o) {
+    if (&index == &byTag_ && key == kUntagged) return;  // most objects: found by a walk instead
+    index[key].push_back(o);
 }
+
+void Engine::Unindex(NameIndex& index, const std::string& key, SceneObject* o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& list = it->second;
+    auto at = std::find(list.begin(), list.end(), o);
+    if (at == list.end()) return;
+    *at = list.back();
+    list.pop_back();
+    if (list.empty()) index.erase(it);
+}
+
+void Engine::OnRenamed(SceneObject* o, const std::string& from) {
+    Unindex(byName_, from, o);
+    Index(byName_, o->name_, o);
+}
+
+void Engine::OnRetagged(SceneObject* o, const std::string& from) {
+    Unindex(byTag_, from, o);
+    Index(byTag_, o->tag_, o);
+}
+
+std::pair<size_t, uint64_t> Engine::SearchOrder(const SceneObject* o) const {
+    size_t rank = scenes_.size();  // the survivors' scene comes last
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].get() == o->scene_) rank = i;
+    return {rank, o->sceneOrder_};
+}
+
+void Engine::Candidates(const std::string& key, bool byTag, std::vector<SceneObject*>& out) const {
+    auto usable = [](const SceneObject* o) { return o->activeInHierarchy() && !o->destroyMarked_; };
+    if (byTag && key == kUntagged) {
+        auto collect = [&](const Scene& s) {
+            for (auto& o : s.objects_)
+                if (usable(o.get()) && o->tag_ == key) out.push_back(o.get());
+        };
+        for (auto& s : scenes_) collect(*s);
+        collect(*persistent_);
+        return;
+    }
+    const NameIndex& index = byTag ? byTag_ : byName_;
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    size_t first = out.size();
+    for (SceneObject* o : it->second)
+        if (usable(o)) out.push_back(o);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [&](const SceneObject* a, const SceneObject* b) { return SearchOrder(a) < SearchOrder(b); });
+}
+
+SceneObject* Engine::FindFirst(const std::string& key, bool byTag) const {
+    if (byTag && key == kUntagged) {
+        std::vector<SceneObject*> all;
+        Candidates(key, true, all);
+        return all.empty() ? nullptr : all.front();
+    }
+    const NameIndex& index = byTag ? byTag_ : byName_;
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    SceneObject* best = nullptr;
+    std::pair<size_t, uint64_t> bestOrder{};
+    for (SceneObject* o : it->second) {
+        if (!o->activeInHierarchy() || o->destroyMarked_) continue;
+        auto order = SearchOrder(o);
+        if (!best || order < bestOrder) {
+            best = o;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const { return FindFirst(tag, true); }
 
 void Engine::FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
-    auto collect = [&](const Scene& s) {
-        for (auto& o : s.objects_)
-            if (o->activeInHierarchy() && !o->destroyMarked_ && o->tag() == tag) out.push_back(o.get());
-    };
-    for (auto& s : scenes_) collect(*s);
-    collect(*persistent_);
+    Candidates(tag, true, out);
 }
 
-SceneObject* Engine::Find(const std::string& name) const {
-    auto search = [&](const Scene& s) -> SceneObject* {
-        for (auto& o : s.objects_)
-            if (o->activeInHierarchy() && !o->destroyMarked_ && o->name() == name) return o.get();
-        return nullptr;
-    };
-    for (auto& s : scenes_)
-        if (auto* o = search(*s)) return o;
-    return search(*persistent_);
-}
+SceneObject* Engine::Find(const std::string& name) const { return FindFirst(name, false); }
 
 // --- the frame ----------------------------------------------------------------------------
 
@@ -367,6 +429,7 @@ void Engine::RunFrame(double unscaledStep) {
         }
     }
     pendingStart_.clear();
+    RunPhase(FramePhase::InputDelivery);
 
     // Components added during the pass wait for the next frame (and their Start).
     size_t count = components_.size();

@@ -2,26 +2,33 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/object/Clock.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
-#include "platform/time/Clock.h"
 
 namespace engine {
 
-// The steps of a frame where engine services do their work (see Engine::RunFrame).
-enum class FramePhase { Input, Routines, Tweens, Collisions, Visibility, Draw, EndOfFrame };
+// The steps of a frame where engine services do their work (see Engine::RunFrame). Input takes
+// in what happened; InputDelivery, after Start, hands it to components (taps to UI controls,
+// OnApplicationPause), so nothing reaches a component before its Start.
+enum class FramePhase { Input, InputDelivery, Routines, Tweens, Collisions, Visibility, Draw, EndOfFrame };
 
-// Where services sit inside a phase; lower runs first.
+// Where services sit inside a phase, lower first: the one table of the order, so no service
+// writes its own number. Services not named here run at Default, in the order they were made.
 namespace PhaseOrder {
-inline constexpr int SceneLoads = 100;
-inline constexpr int AsyncOperations = 200;
-inline constexpr int Preferences = 300;
+inline constexpr int Input = 0;      // takes in the frame's input, then tells of app pauses
+inline constexpr int Default = 0;    // routines, tweens, collisions, drawing, audio, ...
+inline constexpr int UI = 10;        // routes the press the Input service has just taken in
+inline constexpr int SceneLoads = 100;       // end of frame: scenes open and close first,
+inline constexpr int AsyncOperations = 200;  // then operations advance and complete,
+inline constexpr int Preferences = 300;      // and the store is written last, with all of it
 }  // namespace PhaseOrder
 
 // A subsystem of the engine (routines, tweens, collisions, scenes, ...). Created on first use by
@@ -30,7 +37,7 @@ class EngineService {
 public:
     virtual ~EngineService() = default;
     virtual void OnPhase(FramePhase) {}
-    virtual int Order() const { return 0; }
+    virtual int Order() const { return PhaseOrder::Default; }
     // An awake object has just become inactive in the hierarchy (itself or an ancestor).
     virtual void OnObjectDeactivated(SceneObject&) {}
     // A component is about to leave (after its OnDestroy).
@@ -118,18 +125,28 @@ public:
         return AddRegistry(id, [](Component& c) { return c.As<T>() != nullptr; });
     }
 
-    // Active objects only, in scene and creation order.
+    // Active objects only, in scene and creation order. Objects are kept by name and tag, so a
+    // search costs the objects of that name or tag, not the scene (the default tag "Untagged"
+    // is the exception: it is found by a walk).
     SceneObject* FindWithTag(const std::string& tag) const;
     void FindGameObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     SceneObject* Find(const std::string& name) const;
-    // Goes up whenever a transform's placement or parent, or an object's layer, changes.
-    uint64_t moves() const { return moves_; }
+    // Differs from what it last answered whenever a transform's placement or parent, or an
+    // object's layer, has changed since.
+    uint64_t moves() {
+        if (moved_) {
+            moved_ = false;
+            ++moves_;
+        }
+        return moves_;
+    }
     // Every live component, in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& allComponents() const { return components_; }
 
     // --- the frame ------------------------------------------------------------------------
     // Runs one frame:
-    //  1 input (services), 2 clock, 3 Start, 4 Update, 5 routines, 6 tweens,
+    //  1 input taken in (services), 2 clock, 3 Start, then input delivered (services),
+    //  4 Update, 5 routines, 6 tweens,
     //  7 collisions (scaled step > 0), 8 LateUpdate, 9 visibility, 10 drawing (when enabled),
     //  11 end of frame: destroyed objects leave, then services (scene loads, async operations,
     //  preference writes).
@@ -156,6 +173,16 @@ private:
         return &id;
     }
     void AddService(const void* id, std::unique_ptr<EngineService> service);
+    using NameIndex = std::unordered_map<std::string, std::vector<SceneObject*>>;
+    static constexpr const char* kUntagged = "Untagged";
+    void Index(NameIndex& index, const std::string& key, SceneObject* o);
+    void Unindex(NameIndex& index, const std::string& key, SceneObject* o);
+    void OnRenamed(SceneObject* o, const std::string& from);
+    void OnRetagged(SceneObject* o, const std::string& from);
+    // Scene (open scenes in order, then the survivors'), then creation within the scene.
+    std::pair<size_t, uint64_t> SearchOrder(const SceneObject* o) const;
+    void Candidates(const std::string& key, bool byTag, std::vector<SceneObject*>& out) const;
+    SceneObject* FindFirst(const std::string& key, bool byTag) const;
     struct RegistryEntry {
         const void* id;
         std::unique_ptr<ComponentRegistry> registry;
@@ -176,8 +203,11 @@ private:
     Random random_;
     std::vector<ServiceEntry> services_;
     std::vector<RegistryEntry> registries_;
+    NameIndex byName_;
+    NameIndex byTag_;
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
+    bool moved_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

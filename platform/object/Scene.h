@@ -34,6 +34,7 @@ private:
     bool loaded_ = true;
     uint64_t serial_ = 0;
     Engine* engine_ = nullptr;
+    uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(this, &engine.moves_) {}
+    : engine_(engine), name_(std::move(name)), transform_(this, &engine.moved_) {}
 
 SceneObject::~SceneObject() {
     Kill();
@@ -13,9 +13,21 @@ SceneObject::~SceneObject() {
     transform_.DetachFromParent();
 }
 
+void SceneObject::SetName(std::string n) {
+    std::string from = std::move(name_);
+    name_ = std::move(n);
+    if (scene_) engine_.OnRenamed(this, from);
+}
+
+void SceneObject::SetTag(std::string t) {
+    std::string from = std::move(tag_);
+    tag_ = std::move(t);
+    if (scene_) engine_.OnRetagged(this, from);
+}
+
 void SceneObject::SetLayer(int l) {
     // Counted as a move: what collides with the object changes with it.
-    if (l != layer_) ++engine_.moves_;
+    if (l != layer_) engine_.moved_ = true;
     layer_ = l;
 }
 

@@ -22,9 +22,9 @@ public:
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l);
@@ -105,6 +105,7 @@ private:
     bool awake_ = false;
     bool destroyMarked_ = false;
     Scene* scene_ = nullptr;
+    uint64_t sceneOrder_ = 0;  // creation order within its scene
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,9 @@ class SceneObject;
 // relative to its parent.
 class Transform {
 public:
-    // moves counts every change of placement made through any transform of the engine, so a
-    // service can tell at a glance that nothing has moved since it last looked.
-    Transform(SceneObject* owner, uint64_t* moves) : owner_(owner), moves_(moves) {}
+    // moved is the engine's flag that some placement changed (see Engine::moves), so a service
+    // can tell at a glance that nothing has moved since it last looked.
+    Transform(SceneObject* owner, bool* moved) : owner_(owner), moved_(moved) {}
 
     SceneObject* gameObject() const { return owner_; }
 
@@ -61,10 +60,10 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
-    void Moved() { ++*moves_; }
+    void Moved() { *moved_ = true; }  // a plain store: cheap on the hot path of every move
 
     SceneObject* owner_;
-    uint64_t* moves_;
+    bool* moved_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec2 localPosition_{};

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -9,14 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/StoreFile.h"
+#include "platform/text/Utf8.h"
 
 namespace engine {
 
@@ -35,45 +35,28 @@ double ShortestDecimal(float f) {
     return std::strtod(buf, nullptr);
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-// Writes text to path through a temporary file in the same folder. Empty on success, else why.
-std::string WriteAtomically(const std::string& folder, const std::string& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot create the folder " + folder + " (" + ec.message() + ")";
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp + " (" + ErrnoText() + ")";
-    std::string failure;
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0 && failure.empty()) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            failure = "cannot write " + temp + " (" + ErrnoText() + ")";
-        else {
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush " + temp + " to disk (" + ErrnoText() + ")";
-    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp + " (" + ErrnoText() + ")";
-    if (failure.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-        failure = "cannot rename " + temp + " to " + path + " (" + ErrnoText() + ")";
-    if (!failure.empty()) {
-        ::unlink(temp.c_str());
-        return failure;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+// A key or value as it may be quoted on the log: JSON-escaped ASCII, so control bytes and bad
+// UTF-8 never reach the terminal raw.
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
+
+bool IsValidUtf8(const std::string& text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t before = pos;
+        char32_t cp = Utf8::Next(text, pos);
+        // A real U+FFFD is three bytes; a replaced bad byte advances by one.
+        if (cp == 0xFFFD && pos - before != 3) return false;
+    }
+    return true;
+}
+
+std::string ValidUtf8(const std::string& text) { return Utf8::Encode(Utf8::Decode(text)); }
+
+// Largest double that still rounds to a finite float (FLT_MAX plus half its last step, which
+// itself rounds up to infinity).
+constexpr double kFloatRoundingLimit = 3.4028235677973366e38;
 
 }  // namespace
 
@@ -82,24 +65,42 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::Open(const std::string& folder, const std::string& fileName) {
+    if (dirty_) Save();  // what the previous folder still owes
+    lock_.Release();
     folder_ = folder;
     path_ = (fs::path(folder) / fileName).string();
     values_.clear();
     dirty_ = false;
     waitForChange_ = false;
     writesBlocked_ = false;
+    readOnly_ = false;
+    lastFailure_.clear();
+
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
-    if (fs::is_directory(path_, ec)) {
-        KeepAside("it is a folder, not a file");
-        return;
+    fs::create_directories(folder, ec);  // a failure shows when the first write fails
+    std::string why;
+    switch (lock_.Acquire(path_ + ".lock", why)) {
+        case FolderLock::State::Held: StoreFile::RemoveStaleTemporaries(folder_, path_); break;
+        case FolderLock::State::HeldByOther:
+            readOnly_ = true;
+            Log::Warning("preferences: another instance of the game is using " + folder_ +
+                         "; this one reads the store but does not save its changes");
+            break;
+        case FolderLock::State::Unavailable:
+            // Without a folder to write in, the first write says so; otherwise say it here.
+            if (fs::is_directory(folder_, ec))
+                Log::Warning("preferences: " + why + "; a second instance on this folder would not be kept out");
+            break;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        KeepAside("it cannot be read");
-        return;
+    Read();
+}
+
+void PreferenceStore::Read() {
+    std::string text, why;
+    switch (StoreFile::Read(path_, text, why)) {
+        case StoreFile::ReadResult::Missing: return;
+        case StoreFile::ReadResult::Damaged: KeepAside(why); return;
+        case StoreFile::ReadResult::Read: break;
     }
     std::string error;
     std::map<std::string, Value> read;
@@ -111,6 +112,11 @@ void PreferenceStore::Open(const std::string& folder, const std::string& fileNam
 }
 
 void PreferenceStore::KeepAside(const std::string& reason) {
+    if (readOnly_) {
+        // The owner decides what happens to the file; this instance only reports it.
+        Log::Error("preferences: " + path_ + " is damaged (" + reason + "); started from defaults");
+        return;
+    }
     std::error_code ec;
     for (int n = 1; n < 100000; ++n) {
         std::string aside = path_ + ".damaged-" + std::to_string(n);
@@ -151,7 +157,17 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return defaultValue;
 }
 
-void PreferenceStore::Set(const std::string& key, Value value) {
+void PreferenceStore::Set(const std::string& rawKey, Value value) {
+    std::string key = rawKey;
+    auto* text = std::get_if<std::string>(&value);
+    if (!IsValidUtf8(key) || (text && !IsValidUtf8(*text))) {
+        // The file holds UTF-8 only; what is held is what will read back.
+        Log::Warning("preferences: the key " + Quoted(rawKey) +
+                     (IsValidUtf8(key) ? " gets a string" : "") +
+                     " that is not valid UTF-8; each bad byte is stored as U+FFFD");
+        key = ValidUtf8(key);
+        if (text) *text = ValidUtf8(*text);
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
@@ -179,15 +195,24 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!dirty_ || path_.empty()) return true;
-    if (writesBlocked_) return false;
-    std::string failure = WriteAtomically(folder_, path_, Serialize(values_));
+    if (writesBlocked_ || readOnly_) return false;  // said once, when the store was opened
+    const std::string text = Serialize(values_);
+    // A file the reader would refuse must not replace one it accepts.
+    std::string failure = text.size() > StoreFile::kMaxBytes
+                              ? "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
+                                    std::to_string(StoreFile::kMaxBytes) + " a store file may hold"
+                              : StoreFile::WriteAtomically(folder_, path_, text);
     if (!failure.empty()) {
         // Kept as unsaved: the next change (or shutdown) tries again.
         waitForChange_ = true;
-        Log::Error("preferences: the change is not saved yet: " + failure);
+        if (failure != lastFailure_) Log::Error("preferences: the change is not saved yet: " + failure);
+        lastFailure_ = failure;
         return false;
     }
+    if (!lastFailure_.empty()) Log::Info("preferences: saved again in " + path_);
+    lastFailure_.clear();
     dirty_ = false;
+    if (afterWrite_) afterWrite_();
     return true;
 }
 
@@ -214,9 +239,32 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
         error = "the file is empty";
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    // The JSON reader stops at a NUL byte as at the end of the text, and the bytes after it
+    // would be lost with the next write.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        error = "a NUL byte at offset " + std::to_string(nul);
+        return false;
+    }
+    std::string duplicate;
+    bool hasDuplicate = false;
+    std::set<std::string> seen;
+    nlohmann::json::parser_callback_t noteKeys = [&](int depth, nlohmann::json::parse_event_t event,
+                                                      nlohmann::json& parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key && !hasDuplicate &&
+            !seen.insert(parsed.get<std::string>()).second) {
+            hasDuplicate = true;
+            duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
+    nlohmann::json doc = nlohmann::json::parse(text, noteKeys, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
+        return false;
+    }
+    if (hasDuplicate) {
+        // Only one of the two values could be kept.
+        error = "the key " + Quoted(duplicate) + " appears twice";
         return false;
     }
     if (!doc.is_object()) {
@@ -226,7 +274,7 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const nlohmann::json& v = it.value();
         auto bad = [&](const std::string& what) {
-            error = "the key \"" + it.key() + "\" " + what;
+            error = "the key " + Quoted(it.key()) + " " + what;
             out.clear();
             return false;
         };
@@ -240,9 +288,9 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
         } else if (v.contains("float")) {
             const auto& n = v["float"];
             if (!n.is_number()) return bad("holds a float that is not a number");
-            double d = n.get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return bad("holds a float out of range");
-            out[it.key()] = static_cast<float>(d);
+            float f = 0;
+            if (!ToStoredFloat(n.get<double>(), f)) return bad("holds a float out of range");
+            out[it.key()] = f;
         } else if (v.contains("string")) {
             if (!v["string"].is_string()) return bad("holds a string that is not a string");
             out[it.key()] = v["string"].get<std::string>();
@@ -250,6 +298,12 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
             return bad("has an unknown type");
         }
     }
+    return true;
+}
+
+bool PreferenceStore::ToStoredFloat(double d, float& out) {
+    if (!std::isfinite(d) || std::fabs(d) >= kFloatRoundingLimit) return false;
+    out = std::fabs(d) > FLT_MAX ? (d > 0 ? FLT_MAX : -FLT_MAX) : static_cast<float>(d);
     return true;
 }
 

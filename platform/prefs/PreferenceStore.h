@@ -1,19 +1,29 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
 
 #include "platform/object/Engine.h"
+#include "platform/prefs/FolderLock.h"
 
 namespace engine {
 
 // The preference store: int, float and string values by case-sensitive key, kept in a JSON file
 // that records each value's type. Changes are written at the end of the frame that made them
-// (and when the engine shuts down), atomically: a temporary file in the same folder, flushed to
-// disk, renamed over the old one, so a crash leaves the old store or the new one.
-// A file that cannot be read, parsed or holds wrong types is kept aside as
-// <file>.damaged-<n> and the store starts empty. A failed write is logged and tried again with
-// the next change.
+// (and when the engine shuts down), atomically: a new temporary file in the same folder, flushed
+// to disk, renamed over the old one, so a crash leaves the old store or the new one. Every value
+// the store holds reads back exactly as it was written; strings hold UTF-8 (a bad byte is held,
+// and written, as U+FFFD).
+//
+// Only one instance owns a folder: Open locks <file>.lock. A second instance on the same folder
+// reads the store as it is, says so on the log once, and never writes (its changes stay in
+// memory). The owner removes temporary files that killed writes left behind.
+//
+// Anything at the path that is not a readable store file (damaged or cut text, a NUL byte, wrong
+// types, a folder, a link, a FIFO or device, a file over 16 MB, a file that cannot be read) is
+// kept aside as <file>.damaged-<n>, said once on the log, and the store starts empty. A failed
+// write is logged once and tried again with the next change.
 class PreferenceStore : public EngineService {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -41,8 +51,13 @@ public:
     // Every stored value, by key in byte order.
     const std::map<std::string, Value>& values() const { return values_; }
     bool hasUnsavedChanges() const { return dirty_; }
-    // Writes now if anything changed since the last good write; false if the write failed.
+    // Writes now if anything changed since the last good write. False when changes are left
+    // unsaved: the write failed, or another instance owns the folder.
     bool Save();
+    // Another instance holds the folder: this one does not write.
+    bool readOnly() const { return readOnly_; }
+    // Runs after every good write, e.g. to carry the folder on to the browser's storage.
+    void SetAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     int Order() const override { return PhaseOrder::Preferences; }
     void OnPhase(FramePhase phase) override;
@@ -51,17 +66,25 @@ public:
     static std::string Serialize(const std::map<std::string, Value>& values);
     // False with what is wrong in error when the text is not a store file.
     static bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error);
+    // A number read from a file or a command line as a stored float: false when it is not
+    // finite or rounds beyond the largest float.
+    static bool ToStoredFloat(double d, float& out);
 
 private:
     void Set(const std::string& key, Value value);
     void KeepAside(const std::string& reason);
+    void Read();
 
     std::string folder_;
     std::string path_;
     std::map<std::string, Value> values_;
+    FolderLock lock_;
     bool dirty_ = false;
     bool waitForChange_ = false;  // the last write failed: try again with the next change
     bool writesBlocked_ = false;  // a damaged file could not be moved out of the way
+    bool readOnly_ = false;       // another instance owns the folder
+    std::string lastFailure_;     // the write failure last logged, so a repeat is not logged again
+    std::function<void()> afterWrite_;
 };
 
 // The current engine's preference store, as game code calls it.

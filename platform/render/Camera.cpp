@@ -35,6 +35,14 @@ float Camera::rotation() const { return transform()->rotation(); }
 Affine2 Camera::CameraToWorldMatrix() const { return Affine2::TRS(position(), rotation(), {1, 1}); }
 Affine2 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
 
+Affine2 Camera::WorldToScreenMatrix(int width, int height) const {
+    const float h = orthographicSize, w = orthographicSize * aspect();
+    if (h == 0 || w == 0) return Affine2{0, 0, 0, 0, width / 2.0f, height / 2.0f};
+    const float pw = static_cast<float>(width), ph = static_cast<float>(height);
+    const Affine2 toPixels{pw / (2 * w), 0, 0, ph / (2 * h), pw / 2, ph / 2};
+    return toPixels * WorldToCameraMatrix();
+}
+
 Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
     Vec2 v = WorldToCameraMatrix().Apply(world);
     float h = orthographicSize, w = orthographicSize * aspect();

@@ -32,6 +32,9 @@ public:
     Affine2 WorldToCameraMatrix() const;
     Affine2 CameraToWorldMatrix() const;
 
+    // World units to the pixels of a screen of the given size (what WorldToScreenPoint does for
+    // the Screen service's size), for a backend drawing a whole list through the view.
+    Affine2 WorldToScreenMatrix(int width, int height) const;
     Vec2 WorldToViewportPoint(Vec2 world) const;
     Vec2 ViewportToWorldPoint(Vec2 viewport) const;
     Vec2 WorldToScreenPoint(Vec2 world) const;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/object/Clock.h"
 #include "platform/object/Engine.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Clock.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/object/Clock.h"
 #include "platform/skeleton/SkeletonPlayer.h"
-#include "platform/time/Clock.h"
 
 namespace engine {
 

@@ -46,14 +46,19 @@ std::u32string FixLine(const std::u32string& logical, bool showTashkeel, bool us
     fribidi_join_arabic(types.data(), len, levels.data(), joining.data());
     FriBidiFlags flags = FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAG_SHAPE_ARAB_PRES | FRIBIDI_FLAG_SHAPE_ARAB_LIGA;
     fribidi_shape(flags, levels.data(), len, joining.data(), str.data());
-    if (!fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types.data(), len, 0, base, levels.data(), str.data(), nullptr))
+    // A ligature leaves a filler (U+FEFF) where its second letter was. The text's own U+FEFF
+    // is the same code point and stays, so the fillers are told apart by position.
+    std::vector<bool> filler(line.size());
+    for (size_t i = 0; i < line.size(); ++i) filler[i] = str[i] == FRIBIDI_CHAR_FILL && line[i] != FRIBIDI_CHAR_FILL;
+    std::vector<FriBidiStrIndex> map(line.size());
+    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<FriBidiStrIndex>(i);
+    if (!fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types.data(), len, 0, base, levels.data(), str.data(), map.data()))
         return line;
 
     std::u32string out;
     out.reserve(line.size());
-    // A ligature leaves a filler where its second letter was.
-    for (FriBidiChar c : str)
-        if (c != FRIBIDI_CHAR_FILL) out.push_back(static_cast<char32_t>(c));
+    for (size_t v = 0; v < str.size(); ++v)
+        if (!filler[static_cast<size_t>(map[v])]) out.push_back(static_cast<char32_t>(str[v]));
     return out;
 }
 

@@ -38,6 +38,7 @@ bool GlyphAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
             return true;
         }
     }
+    if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
     pages_.push_back(Texture::Create(name_ + " " + std::to_string(pages_.size()), kPageSize, kPageSize, {}));
     // White everywhere; coverage lives in alpha, so a tint colours the glyph.
     auto& px = pages_.back()->pixels;
@@ -45,6 +46,22 @@ bool GlyphAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
     state_.emplace_back();
     page = static_cast<int>(pages_.size() - 1);
     return AllocateIn(state_.back(), pw, ph, x, y);
+}
+
+int GlyphAtlas::LeastRecentlyUsedPage() const {
+    int best = -1;
+    for (size_t i = 0; i < state_.size(); ++i)
+        if (best < 0 || state_[i].lastUse < state_[static_cast<size_t>(best)].lastUse) best = static_cast<int>(i);
+    return best;
+}
+
+void GlyphAtlas::ClearPage(int page) {
+    PageState& state = state_.at(static_cast<size_t>(page));
+    state.shelves.clear();
+    state.nextY = 0;
+    Texture& t = *pages_.at(static_cast<size_t>(page));
+    for (size_t i = 3; i < t.pixels.size(); i += 4) t.pixels[i] = 0;
+    ++t.version;
 }
 
 void GlyphAtlas::Blit(int page, int x, int y, const uint8_t* coverage, int w, int h, int stride) {
@@ -193,7 +210,11 @@ const AtlasGlyph* Font::Rasterize(int glyph, int pixelSize, bool bold) const {
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph + 1)) << 32) |
                    (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1u : 0u);
     auto found = cache_.find(key);
-    if (found != cache_.end()) return found->second.width > 0 ? &found->second : nullptr;
+    if (found != cache_.end()) {
+        if (found->second.width <= 0) return nullptr;
+        atlas_.Touch(found->second.page);
+        return &found->second;
+    }
 
     int w = 0, h = 0, ox = 0, oy = 0;
     std::vector<uint8_t> bmp;
@@ -220,8 +241,27 @@ const AtlasGlyph* Font::Rasterize(int glyph, int pixelSize, bool bold) const {
             bmp = Thicken(bmp, w, h, extra, bw);
             w = bw;
         }
-        if (atlas_.Allocate(w, h, g.page, g.x, g.y)) {
+        // A glyph larger than a page (a long ligature at a huge size) is not drawn, as before;
+        // it must not push other glyphs out.
+        const bool fits = w + GlyphAtlas::kPadding <= GlyphAtlas::kPageSize && h + GlyphAtlas::kPadding <= GlyphAtlas::kPageSize;
+        bool placed = fits && atlas_.Allocate(w, h, g.page, g.x, g.y);
+        if (fits && !placed) {
+            // Every page is full: the one used longest ago starts over, its glyphs forgotten.
+            int reuse = atlas_.LeastRecentlyUsedPage();
+            if (reuse >= 0) {
+                if (static_cast<size_t>(reuse) < pageKeys_.size()) {
+                    for (uint64_t k : pageKeys_[static_cast<size_t>(reuse)]) cache_.erase(k);
+                    pageKeys_[static_cast<size_t>(reuse)].clear();
+                }
+                atlas_.ClearPage(reuse);
+                placed = atlas_.Allocate(w, h, g.page, g.x, g.y);
+            }
+        }
+        if (placed) {
             atlas_.Blit(g.page, g.x, g.y, bmp.data(), w, h, w);
+            atlas_.Touch(g.page);
+            if (pageKeys_.size() <= static_cast<size_t>(g.page)) pageKeys_.resize(static_cast<size_t>(g.page) + 1);
+            pageKeys_[static_cast<size_t>(g.page)].push_back(key);
             g.width = w;
             g.height = h;
             g.offsetX = ox;

@@ -20,17 +20,28 @@ struct AtlasGlyph {
 };
 
 // Glyph bitmaps rasterised on demand into RGBA pages (white, coverage in alpha) that any
-// backend can draw. Pages never change size, so a glyph's coordinates stay valid for the whole
-// frame however many glyphs come after it; a full page is followed by a new one. A page's
-// texture `version` goes up whenever glyphs are added to it.
+// backend can draw. Pages never change size; a full page is followed by a new one, up to
+// kMaxPages. After that the least recently used page is cleared and filled again, so memory
+// stays flat however many sizes and glyphs a long run shows. A glyph's coordinates stay valid
+// until its page is reused: the text drawn last is the last to lose its page, and a frame's
+// text would need more than kMaxPages full pages of distinct glyphs to lose its own. A page's
+// texture `version` goes up whenever its pixels change.
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
     static constexpr int kPadding = 1;
+    static constexpr int kMaxPages = 4;  // 4 MB each
 
     const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
-    // Reserves a w x h area; false if it cannot fit in an empty page.
+    // Reserves a w x h area; false if it cannot fit in an empty page, or every page is full
+    // and there are kMaxPages of them.
     bool Allocate(int w, int h, int& page, int& x, int& y);
+    // Marks a page as just used.
+    void Touch(int page) { state_.at(static_cast<size_t>(page)).lastUse = ++useClock_; }
+    // The page whose glyphs were used longest ago; -1 without pages.
+    int LeastRecentlyUsedPage() const;
+    // Empties a page for new glyphs; whatever pointed into it must be dropped by the caller.
+    void ClearPage(int page);
     // Copies an 8-bit coverage bitmap into a reserved area.
     void Blit(int page, int x, int y, const uint8_t* coverage, int w, int h, int stride);
     // Texture coordinates of a glyph: min corner and size, v down the page.
@@ -44,10 +55,12 @@ private:
     struct PageState {
         std::vector<Shelf> shelves;
         int nextY = 0;
+        uint64_t lastUse = 0;
     };
     bool AllocateIn(PageState& state, int w, int h, int& x, int& y);
     std::vector<std::shared_ptr<Texture>> pages_;
     std::vector<PageState> state_;
+    uint64_t useClock_ = 0;
     std::string name_ = "glyphs";
     friend class Font;
 };
@@ -92,8 +105,8 @@ public:
     // Ink box of a glyph relative to the pen on the baseline (x right, y up), in size units.
     Rect GlyphBox(int glyph, float size) const;
 
-    // Rasterises (once) and returns the glyph's atlas place; null for a glyph without ink
-    // (a space). Bold is synthesised by thickening the strokes.
+    // Rasterises (once while its page lasts) and returns the glyph's atlas place; null for a
+    // glyph without ink (a space). Bold is synthesised by thickening the strokes.
     const AtlasGlyph* Rasterize(int glyph, int pixelSize, bool bold = false) const;
     // How far synthesised bold widens a glyph, in size units.
     static float BoldExtra(float size) { return std::max(1.0f, size * 0.04f); }
@@ -113,6 +126,7 @@ private:
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable GlyphAtlas atlas_;
     mutable std::unordered_map<uint64_t, AtlasGlyph> cache_;
+    mutable std::vector<std::vector<uint64_t>> pageKeys_;  // the cache keys of each page's glyphs
 };
 
 }  // namespace engine

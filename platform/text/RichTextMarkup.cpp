@@ -52,12 +52,17 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
             Utf8::Append(out.plainText, cp);
         }
     };
+    int openCount[4] = {0, 0, 0, 0};
     auto close = [&](Kind kind) {
+        // A closing tag with nothing of its kind open is text; checking first keeps a run of
+        // them from searching the whole stack each.
+        if (openCount[static_cast<int>(kind)] == 0) return false;
         // Closes the innermost tag of this kind; the ones opened inside it close with it.
         for (size_t i = stack.size(); i-- > 0;) {
             if (stack[i].kind == kind) {
                 flush();
                 style = stack[i].before;
+                for (size_t k = i; k < stack.size(); ++k) --openCount[static_cast<int>(stack[k].kind)];
                 stack.resize(i);
                 return true;
             }
@@ -68,6 +73,7 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
     auto open = [&](Kind kind) {
         flush();
         stack.push_back({kind, style});
+        ++openCount[static_cast<int>(kind)];
         return true;
     };
 
@@ -84,13 +90,14 @@ void ParseRichText(std::string_view markup, const TextStyle& base, ParsedRichTex
             literal(markup.substr(lt));
             break;
         }
-        std::string_view tag = markup.substr(lt + 1, gt - lt - 1);
-        if (tag.find('<') != std::string_view::npos) {
-            // A stray '<' before a real tag.
-            literal("<");
-            pos = lt + 1;
+        // Stray '<'s before a tag are text. Skip to the last '<' before the '>' at once: going
+        // one '<' at a time would scan to the same '>' again for each of them.
+        if (size_t last = markup.rfind('<', gt); last != lt) {
+            literal(markup.substr(lt, last - lt));
+            pos = last;
             continue;
         }
+        std::string_view tag = markup.substr(lt + 1, gt - lt - 1);
         std::string_view whole = markup.substr(lt, gt - lt + 1);
         pos = gt + 1;
 

@@ -39,8 +39,13 @@ char32_t Next(std::string_view text, size_t& pos) {
         }
         cp = (cp << 6) | (d & 0x3F);
     }
+    // Overlong forms, surrogates and values past U+10FFFF are bad bytes like any other: the
+    // lead byte becomes U+FFFD and each continuation byte after it does too.
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return kReplacement;
+    }
     pos += static_cast<size_t>(extra) + 1;
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
     return cp;
 }
 

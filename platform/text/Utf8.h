@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// UTF-8 <-> code points. Malformed bytes decode as U+FFFD, one per bad byte, so a damaged
-// string still shows where it is damaged instead of vanishing.
+// UTF-8 <-> code points. Malformed bytes decode as U+FFFD, one per bad byte (a stray
+// continuation byte, a cut sequence, an overlong form, a surrogate or a value past U+10FFFF all
+// count each of their bytes), so a damaged string still shows where and how much it is damaged
+// instead of vanishing.
 namespace Utf8 {
 
 // Decodes the code point at text[pos] and advances pos past it.

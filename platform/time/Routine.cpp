@@ -7,16 +7,15 @@
 
 namespace engine {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     // A nested routine hands control back to the one that awaited it, unless an exception
     // ended the chain (the Routines service then frees it).
     if (p.parent && !p.root->failed) {
         p.root->leaf = p.parent;
         p.root->wait = {};
-        return p.parent;
+        p.root->handoff = true;
     }
-    return coro::noop_coroutine();
 }
 
 void Routine::WaitAwaiter::await_suspend(Handle h) const noexcept {
@@ -36,12 +35,13 @@ void Routine::Begin(Handle h, const detail::WaitState& w) {
     root->leaf = h;
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = handle_.promise();
     child.parent = parent;
     child.root = parent.promise().root;
     child.root->leaf = handle_;
-    return handle_;
+    child.root->wait = {};
+    child.root->handoff = true;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/object/Clock.h"
 #include "platform/time/AsyncOperation.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Coroutine.h"
 
 namespace engine {
@@ -53,9 +53,12 @@ public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // Control passes between nested routines through the Routines service (see handoff), not by
+    // one coroutine resuming the next: WebAssembly without tail calls (what browsers run today)
+    // cannot compile that transfer, and one way on every platform keeps the tests true for all.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -103,6 +106,9 @@ public:
         Handle leaf;
         detail::WaitState wait;
         bool failed = false;
+        // The leaf changed to a routine that runs now (a nested one started, or finished and
+        // handed back to its parent): the service resumes it before the frame goes on.
+        bool handoff = false;
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() const noexcept { return {}; }
@@ -141,7 +147,7 @@ public:
 
     // Awaiting a routine runs it nested.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

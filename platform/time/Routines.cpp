@@ -35,10 +35,18 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
 }
 
 void Routines::Resume(size_t index) {
-    Routine::Handle leaf = entries_[index].root.promise().leaf;
     entries_[index].running = true;
-    leaf.resume();
-    // By index again: the routine may have started others, which can move the entries.
+    // Runs the chain until it waits: a nested routine that starts, or ends and gives control
+    // back to its parent, comes back here with the next one to run. By index each time: the
+    // routine may have started others, which can move the entries.
+    while (true) {
+        Entry& e = entries_[index];
+        Routine::promise_type& root = e.root.promise();
+        root.handoff = false;
+        root.leaf.resume();
+        Entry& after = entries_[index];
+        if (after.stopped || after.root.done() || !after.root.promise().handoff || after.root.promise().failed) break;
+    }
     Entry& e = entries_[index];
     e.running = false;
     if (e.stopped || e.root.done() || e.root.promise().failed) Finish(index);

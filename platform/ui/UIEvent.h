@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event/HandlerList.h"
 #include "platform/object/Object.h"
 
 namespace engine {
@@ -21,52 +22,28 @@ public:
     int AddListener(Handler handler) { return Add(std::move(handler), nullptr); }
     int AddListener(const Object& owner, Handler handler) { return Add(std::move(handler), owner.Life()); }
     void RemoveListener(int id) {
-        if (!list_) return;
-        auto next = std::make_shared<List>();
-        for (const Entry& e : *list_)
-            if (e.id != id) next->push_back(e);
-        list_ = std::move(next);
+        list_.RemoveAll([id](const Entry& e) { return e.id == id; });
     }
-    void RemoveAllListeners() { list_.reset(); }
-    int listenerCount() const { return list_ ? static_cast<int>(list_->size()) : 0; }
+    void RemoveAllListeners() { list_.Clear(); }
+    int listenerCount() const { return static_cast<int>(list_.size()); }
 
     void Invoke(Args... args) {
-        std::shared_ptr<const List> current = list_;
-        if (!current) return;
-        bool dead = false;
-        for (const Entry& e : *current) {
-            if (e.owner && !e.owner->alive) {
-                dead = true;
-                continue;
-            }
-            e.fn(args...);
-        }
-        // A listener may have taken every listener off meanwhile.
-        if (dead && list_) Prune();
+        list_.Raise([&](const Entry& e) { e.fn(args...); });
     }
 
 private:
     struct Entry {
         int id;
         Handler fn;
-        std::shared_ptr<LifeToken> owner;
+        std::shared_ptr<LifeToken> life;  // the owner's, when added with one
     };
-    using List = std::vector<Entry>;
 
     int Add(Handler handler, std::shared_ptr<LifeToken> owner) {
-        auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
-        next->push_back({nextId_, std::move(handler), std::move(owner)});
-        list_ = std::move(next);
+        list_.Add({nextId_, std::move(handler), std::move(owner)});
         return nextId_++;
     }
-    void Prune() {
-        auto next = std::make_shared<List>();
-        for (const Entry& e : *list_)
-            if (!e.owner || e.owner->alive) next->push_back(e);
-        list_ = std::move(next);
-    }
 
-    std::shared_ptr<const List> list_;
+    HandlerList<Entry> list_;
     int nextId_ = 1;
 };
 

@@ -31,6 +31,12 @@ PointerClickHandler* HandlerFor(SceneObject* object) {
     return nullptr;
 }
 
+
+bool Fail(std::string& error, std::string what) {
+    error = std::move(what);
+    return false;
+}
+
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
@@ -44,7 +50,12 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
 
 void UISystem::OnPhase(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: {
+        // UI that appeared since the last layout is placed before its Start runs.
+        case FramePhase::Input:
+            if (layoutStale_) UpdateLayout();
+            break;
+        // After the frame's Start calls, so a control's listeners find their components started.
+        case FramePhase::InputDelivery: {
             Input& input = engine_.Service<Input>();
             if (input.primaryPressed()) {
                 bool taken = false;
@@ -53,9 +64,8 @@ void UISystem::OnPhase(FramePhase phase) {
                 // Only a press that lands on a slider drags it; one that started elsewhere and
                 // slides over it does not.
                 dragged_ = dynamic_cast<Slider*>(handler);
-            } else if (layoutStale_ || dragged_) {
-                // New UI is placed before its first Update; a drag follows the current rects.
-                UpdateLayout();
+            } else if (dragged_) {
+                UpdateLayout();  // the drag follows the current rects
             }
             FollowDrag(input);
             break;
@@ -165,12 +175,12 @@ std::optional<Vec2> UISystem::ScreenCenter(const SceneObject& object) {
     return canvas->NodeToScreen(*node).Apply(node->canvasRect.center());
 }
 
-std::string UISystem::Click(const std::string& name) {
+bool UISystem::Click(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
-    if (!HandlerFor(object)) return "UI object " + Quoted(name) + " has no button or other control to click";
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
+    if (!HandlerFor(object)) return Fail(error, "UI object " + Quoted(name) + " has no button or other control to click");
     std::optional<Vec2> center = ScreenCenter(*object);
-    if (!center) return "UI object " + Quoted(name) + " is not on a canvas";
+    if (!center) return Fail(error, "UI object " + Quoted(name) + " is not on a canvas");
     Hit hit = Raycast(*center);
     if (!hit.graphic || HandlerFor(hit.graphic->gameObject()) != HandlerFor(object)) {
         std::string what = hit.graphic ? Quoted(hit.graphic->gameObject()->name()) : "nothing";
@@ -179,28 +189,28 @@ std::string UISystem::Click(const std::string& name) {
     Input& input = engine_.Service<Input>();
     input.SetPointerPosition(*center);
     input.QueuePress(*center);
-    return {};
+    return true;
 }
 
-std::string UISystem::Slide(const std::string& name, float value) {
+bool UISystem::Slide(const std::string& name, float value, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* slider = object->GetComponent<Slider>();
-    if (!slider || !slider->enabled()) return "UI object " + Quoted(name) + " has no slider";
-    if (!(value >= 0 && value <= 1)) return "slider value for " + Quoted(name) + " must be between 0 and 1";
-    if (!slider->IsInteractable()) return "slider " + Quoted(name) + " is not interactable";
+    if (!slider || !slider->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no slider");
+    if (!(value >= 0 && value <= 1)) return Fail(error, "slider value for " + Quoted(name) + " must be between 0 and 1");
+    if (!slider->IsInteractable()) return Fail(error, "slider " + Quoted(name) + " is not interactable");
     slider->SetNormalizedValue(value);
-    return {};
+    return true;
 }
 
-std::string UISystem::Toggle(const std::string& name) {
+bool UISystem::Toggle(const std::string& name, std::string& error) {
     SceneObject* object = FindActive(name);
-    if (!object) return "no active UI object named " + Quoted(name);
+    if (!object) return Fail(error, "no active UI object named " + Quoted(name));
     auto* toggle = object->GetComponent<engine::Toggle>();
-    if (!toggle || !toggle->enabled()) return "UI object " + Quoted(name) + " has no toggle";
-    if (!toggle->IsInteractable()) return "toggle " + Quoted(name) + " is not interactable";
+    if (!toggle || !toggle->enabled()) return Fail(error, "UI object " + Quoted(name) + " has no toggle");
+    if (!toggle->IsInteractable()) return Fail(error, "toggle " + Quoted(name) + " is not interactable");
     toggle->SetIsOn(!toggle->isOn());
-    return {};
+    return true;
 }
 
 std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {

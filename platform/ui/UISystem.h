@@ -22,15 +22,15 @@ class PointerClickHandler;
 class Slider;
 
 // The UI service: keeps the canvases, routes this frame's press to the topmost control under
-// the pointer (after the Input service, in the Input phase), lets a slider that took the press
+// the pointer (after the Input service, once the frame's Start calls have run), lets a slider that took the press
 // follow the pointer until it is released, lays the canvases out once a frame after LateUpdate
-// (and at the input step when a press needs it or UI has appeared since), and gives the headless
+// (and before routing a press, or when UI has appeared since), and gives the headless
 // runner its handles on the UI by object name.
 class UISystem : public EngineService {
 public:
     explicit UISystem(Engine& engine);
-    // Above the Input service (0), so this frame's press is known.
-    int Order() const override { return 10; }
+    // After the Input service, so this frame's press is known.
+    int Order() const override { return PhaseOrder::UI; }
     void OnPhase(FramePhase phase) override;
     void OnComponentDestroyed(Component& component) override;
 
@@ -61,14 +61,14 @@ public:
     SceneObject* FindActive(const std::string& name);
     // Where the object's rectangle centre is on the screen (pixels), after its scale.
     std::optional<Vec2> ScreenCenter(const SceneObject& object);
-    // Each returns an empty string on success, else what is wrong.
+    // Each returns whether it was done; if not, error says what is wrong.
     // Click: a press on the object's centre, queued for the next Input phase, so it reaches
     // whatever a real tap there would (and is taken from the world the same way).
-    std::string Click(const std::string& name);
+    bool Click(const std::string& name, std::string& error);
     // Slide: sets the slider on the object as a drag would (its onValueChanged runs).
-    std::string Slide(const std::string& name, float value);
+    bool Slide(const std::string& name, float value, std::string& error);
     // Toggle: flips the toggle on the object (its onValueChanged runs).
-    std::string Toggle(const std::string& name);
+    bool Toggle(const std::string& name, std::string& error);
     // What the object shows: a UITextSource's text, else a slider's value, a toggle's "on" /
     // "off", a label's text (as set, tags included). Nothing when it has none of these.
     std::optional<std::string> TextOf(const SceneObject& object) const;

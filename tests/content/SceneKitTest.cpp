@@ -58,7 +58,8 @@ TEST(SceneKit, ListenersReachTheirOwnerUntilItIsDestroyed) {
     EXPECT_EQ(e.Find("ButtonLabel")->GetComponent<engine::Text>()->text, "Press");
     EXPECT_EQ(e.Find("SliderFill")->transform().parent(), &slider->gameObject()->transform());
 
-    EXPECT_EQ(e.Service<engine::UISystem>().Click("Button"), "");
+    std::string error;
+    EXPECT_TRUE(e.Service<engine::UISystem>().Click("Button", error)) << error;
     e.RunFrame(1.0 / 60);
     slider->SetValue(0.75f);
     EXPECT_EQ(owner->clicks, 1);

@@ -76,4 +76,40 @@ TEST(ComponentType, LookupsAnswerAsADynamicCastWould) {
     EXPECT_EQ(shapes, (std::vector<Shape*>{square, circle}));
 }
 
+// Finding by name and tag keeps scene order (open scenes in order, survivors last) and creation
+// order within a scene, through renames, retags, moves between scenes and destruction.
+TEST(FindByNameAndTag, FollowsRenamesRetagsAndSceneOrder) {
+    Engine e;
+    e.OpenScene(1, "main", false);
+    SceneObject* survivor = e.CreateObject("x");
+    e.DontDestroyOnLoad(survivor);
+    Scene& added = e.OpenScene(2, "added", true);
+    SceneObject* inAdded = e.CreateObjectIn(added, "y");
+    SceneObject* first = e.CreateObject("y");  // main scene, made later but searched first
+    SceneObject* second = e.CreateObject("z");
+    EXPECT_EQ(e.Find("y"), first);
+    EXPECT_EQ(e.Find("x"), survivor);
+    second->SetName("y");
+    first->SetActive(false);
+    EXPECT_EQ(e.Find("y"), second);
+    EXPECT_EQ(e.Find("z"), nullptr);
+
+    for (SceneObject* o : {inAdded, survivor, second}) o->SetTag("Pickup");
+    std::vector<SceneObject*> found;
+    e.FindGameObjectsWithTag("Pickup", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{second, inAdded, survivor}));
+    second->SetTag("Gone");
+    EXPECT_EQ(e.FindWithTag("Pickup"), inAdded);
+    EXPECT_EQ(e.FindWithTag("Untagged"), nullptr) << "the only untagged object is inactive";
+    first->SetActive(true);
+    EXPECT_EQ(e.FindWithTag("Untagged"), first);
+
+    e.Destroy(inAdded);
+    EXPECT_EQ(e.FindWithTag("Pickup"), survivor) << "marked for destruction: no longer found";
+    e.RunFrame(1.0 / 60);
+    found.clear();
+    e.FindGameObjectsWithTag("Pickup", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{survivor}));
+}
+
 }  // namespace

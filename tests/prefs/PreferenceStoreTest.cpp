@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../assets/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/StoreFile.h"
+#include "platform/text/Utf8.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +36,13 @@ protected:
     PreferenceStore& store() { return engine->Service<PreferenceStore>(); }
     std::string file() const { return dir / "prefs.json"; }
     void Frame() { engine->RunFrame(1.0 / 60); }
+    // Temporary files of the store left in the folder.
+    std::vector<std::string> TemporaryFiles() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().find(".tmp") != std::string::npos) found.push_back(e.path().filename());
+        return found;
+    }
     // A new engine over the same folder, as the next launch.
     void Relaunch() {
         engine.reset();
@@ -100,7 +118,8 @@ TEST_F(PrefsTest, ShutdownWritesWhatTheLastFrameDidNot) {
 }
 
 TEST_F(PrefsTest, ADamagedFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
-    const char* damaged[] = {
+    using namespace std::string_literals;
+    const std::string damaged[] = {
         "",
         "{ not json",
         "[1, 2]",
@@ -109,12 +128,18 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
         R"({"Coins": {"int": 2.5}})",
         R"({"Coins": {"int": 5000000000}})",
         R"({"Volume": {"float": "loud"}})",
+        R"({"Volume": {"float": 3.5e38}})",
         R"({"Name": {"string": 7}})",
         R"({"Coins": {"long": 5}})",
         R"({"Coins": {"int": 1, "float": 2}})",
+        // Bytes after a NUL would be lost with the next write.
+        "{\"Coins\": {\"int\": 5}}\0{\"Fish\": {\"int\": 7}}"s,
+        "{\"Co\0ins\": {\"int\": 5}}"s,
+        // Only one of the two could be kept.
+        R"({"Coins": {"int": 5}, "Coins": {"int": 6}})",
     };
     int n = 0;
-    for (const char* text : damaged) {
+    for (const std::string& text : damaged) {
         ++n;
         dir.Write("prefs.json", text);
         engine::LogCapture log;
@@ -135,42 +160,262 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
     EXPECT_EQ(store().GetInt("Coins"), 1);
 }
 
+TEST_F(PrefsTest, WhatIsNotARegularFileIsKeptAsideWithoutBeingRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO (opening one waits for a writer)", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a link"},
+        {"a link to a good store", [this](const std::string& p) {
+             dir.Write("elsewhere.json", R"({"Coins": {"int": 5}})");
+             fs::create_symlink(dir / "elsewhere.json", p);
+         }, "a link"},
+        {"a link to itself", [](const std::string& p) { fs::create_symlink(p, p); }, "a link"},
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "a folder"},
+        {"a file over the size cap", [](const std::string& p) {
+             std::ofstream(p) << "{}";
+             fs::resize_file(p, engine::StoreFile::kMaxBytes + 1);
+         }, "larger than"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        c.plant(file());
+        engine::LogCapture log;
+        Relaunch();
+        EXPECT_TRUE(store().values().empty()) << c.what;
+        EXPECT_EQ(log.Count("\n"), 1) << c.what << ": " << log.Text();
+        EXPECT_EQ(log.Count(c.reason), 1) << c.what << ": " << log.Text();
+        EXPECT_FALSE(fs::exists(file()) || fs::is_symlink(file())) << c.what;
+        std::string aside = file() + ".damaged-" + std::to_string(n);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << c.what;
+        // Writes go on into a fresh regular file.
+        store().SetInt("Coins", n);
+        Frame();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file()))) << c.what;
+        fs::remove(file());
+    }
+    EXPECT_EQ(Read(dir / "elsewhere.json"), R"({"Coins": {"int": 5}})");
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeReachedIsDamageNotAFirstStart) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    dir.Write("locked/prefs.json", R"({"Coins": {"int": 5}})");
+    fs::permissions(dir / "locked", fs::perms::none);
+    engine::LogCapture log;
+    store().Open(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(log.Count("is damaged"), 1) << log.Text();
+    // It could not be moved aside either, so it is never written over.
+    store().SetInt("Coins", 1);
+    EXPECT_FALSE(store().Save());
+    EXPECT_EQ(Read(dir / "locked/prefs.json"), R"({"Coins": {"int": 5}})");
+}
+
+TEST_F(PrefsTest, EveryValueThatCanBeWrittenReadsBackExactly) {
+    std::string everyCodePoint;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
+        if (c < 0xD800 || c > 0xDFFF) engine::Utf8::Append(everyCodePoint, c);
+    const std::map<std::string, PreferenceStore::Value> values = {
+        {"FloatMax", std::numeric_limits<float>::max()},
+        {"FloatLowest", std::numeric_limits<float>::lowest()},
+        {"FloatMin", std::numeric_limits<float>::min()},
+        {"FloatDenormMin", std::numeric_limits<float>::denorm_min()},
+        {"FloatNegDenormMin", -std::numeric_limits<float>::denorm_min()},
+        {"FloatNegZero", -0.0f},
+        {"FloatTenth", 0.1f},
+        {"FloatAwkward", 16777217.0f},
+        {"IntMax", std::numeric_limits<int>::max()},
+        {"IntMin", std::numeric_limits<int>::min()},
+        {"Empty", std::string()},
+        {"Long", std::string(1 << 20, 'x')},
+        {"EveryCodePoint", everyCodePoint},
+        {"Nul", std::string("a\0b", 3)},
+        {"", std::string("an empty key")},
+        {"Key \"with\" \\ \n odd \x01 bytes", 1},
+    };
+    store().Open(dir.path());
+    for (const auto& [key, value] : values) {
+        if (auto* i = std::get_if<int>(&value)) store().SetInt(key, *i);
+        if (auto* f = std::get_if<float>(&value)) store().SetFloat(key, *f);
+        if (auto* t = std::get_if<std::string>(&value)) store().SetString(key, *t);
+    }
+    Frame();
+    engine::LogCapture log;
+    Relaunch();
+    EXPECT_EQ(log.Text(), "");
+    ASSERT_EQ(store().values().size(), values.size());
+    for (const auto& [key, value] : values) {
+        ASSERT_TRUE(store().HasKey(key)) << key;
+        const PreferenceStore::Value& back = store().values().at(key);
+        ASSERT_EQ(back.index(), value.index()) << key;
+        if (auto* f = std::get_if<float>(&value)) {
+            float g = std::get<float>(back);
+            EXPECT_EQ(std::memcmp(f, &g, sizeof g), 0) << key << ": " << *f << " came back as " << g;
+        } else {
+            EXPECT_TRUE(back == value) << key;
+        }
+    }
+}
+
+TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotWritten) {
+    store().Open(dir.path());
+    store().SetInt("Coins", 7);
+    Frame();
+    const std::string good = Read(file());
+    engine::LogCapture log;
+    store().SetString("Huge", std::string(engine::StoreFile::kMaxBytes, 'x'));
+    Frame();
+    EXPECT_EQ(log.Count("more than the"), 1) << log.Text();
+    EXPECT_EQ(Read(file()), good);
+    store().DeleteKey("Huge");
+    Frame();
+    Relaunch();
+    EXPECT_EQ(store().GetInt("Coins"), 7);
+    EXPECT_FALSE(store().HasKey("Huge"));
+}
+
+TEST_F(PrefsTest, FloatsAreReadUpToWhereTheyRoundToTheLargestFloat) {
+    const struct {
+        const char* text;
+        bool accepted;
+        float value;
+    } cases[] = {
+        {"3.4028235e38", true, std::numeric_limits<float>::max()},
+        {"3.40282e38", true, 3.40282e38f},
+        {"3.4028235677973362e38", true, std::numeric_limits<float>::max()},  // rounds down to it
+        {"-3.4028235e38", true, std::numeric_limits<float>::lowest()},
+        {"3.4028235677973366e38", false, 0},  // half a step above: rounds to infinity
+        {"1e39", false, 0},
+        {"1e-50", true, 0.0f},  // too small for a float: zero, as a float cast gives
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, PreferenceStore::Value> out;
+        std::string error;
+        bool ok = PreferenceStore::Parse(std::string("{\"F\": {\"float\": ") + c.text + "}}", out, error);
+        EXPECT_EQ(ok, c.accepted) << c.text << ": " << error;
+        if (ok && c.accepted) {
+            EXPECT_EQ(std::get<float>(out["F"]), c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(PrefsTest, BadUtf8IsHeldAsItWillReadBack) {
+    store().Open(dir.path());
+    engine::LogCapture log;
+    store().SetString("Name", "Pingu\xff\xc0\x80");
+    store().SetInt("Bad\xfekey", 3);
+    EXPECT_EQ(log.Count("not valid UTF-8"), 2) << log.Text();
+    EXPECT_EQ(log.Count("\xff"), 0) << "raw bytes reached the log";
+    const std::string held = store().GetString("Name");
+    EXPECT_EQ(held, "Pingu\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(store().GetInt("Bad\xEF\xBF\xBDkey"), 3);
+    Frame();
+    Relaunch();
+    EXPECT_EQ(store().GetString("Name"), held);
+    EXPECT_EQ(store().GetInt("Bad\xEF\xBF\xBDkey"), 3);
+}
+
+TEST_F(PrefsTest, ASecondInstanceOnTheSameFolderReadsButNeverWrites) {
+    store().Open(dir.path());
+    store().SetInt("Coins", 1);
+    Frame();
+    EXPECT_FALSE(store().readOnly());
+
+    engine::Engine second;
+    auto& other = second.Service<PreferenceStore>();
+    {
+        engine::LogCapture log;
+        other.Open(dir.path());
+        EXPECT_EQ(log.Count("another instance"), 1) << log.Text();
+        EXPECT_EQ(log.Count("\n"), 1) << log.Text();
+    }
+    EXPECT_TRUE(other.readOnly());
+    EXPECT_EQ(other.GetInt("Coins"), 1);
+    {
+        engine::LogCapture log;
+        other.SetInt("Coins", 99);
+        second.RunFrame(1.0 / 60);
+        EXPECT_FALSE(other.Save());
+        EXPECT_EQ(log.Text(), "");  // said once, when it opened
+    }
+    // The owner goes on writing.
+    store().SetInt("Coins", 2);
+    Frame();
+    EXPECT_FALSE(store().hasUnsavedChanges());
+
+    // Once the owner is gone, the next instance owns the folder.
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    store().Open(dir.path());
+    EXPECT_FALSE(store().readOnly());
+    EXPECT_EQ(store().GetInt("Coins"), 2);
+}
+
 TEST_F(PrefsTest, AnInterruptedOrFailedWriteLeavesTheOldFileWhole) {
     store().Open(dir.path());
     store().SetInt("Coins", 1);
     Frame();
     const std::string good = Read(file());
 
-    // A crash left a half-written temporary file behind: it is not read, and the next write
-    // replaces it.
+    // Killed writes left temporary files behind (the old fixed name and the unique ones): they
+    // are never read, and the next start removes them.
     dir.Write("prefs.json.tmp", "{\"Coins\": {\"int\": 99");
+    dir.Write("prefs.json.tmp-a1B2c3", "{\"Coins\": {\"int\": 98");
     Relaunch();
     EXPECT_EQ(store().GetInt("Coins"), 1);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     store().SetInt("Coins", 2);
     Frame();
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 
-    // The temporary file cannot be made (a folder sits on its name): the write fails, is
-    // logged, the old file stays, and the next change tries again.
-    const std::string before = Read(file());
-    fs::create_directories(dir / "prefs.json.tmp/blocker");
+    // The rename cannot happen (a folder took the store's name): the write fails, is logged
+    // once however often it is retried, the temporary file goes, and the next change tries again.
+    fs::remove(file());
+    fs::create_directories(dir / "prefs.json/blocker");
     {
         engine::LogCapture log;
         store().SetInt("Coins", 3);
         Frame();
         Frame();  // not retried on every frame
+        store().SetInt("Coins", 4);
+        Frame();  // retried with the change, failing the same way: not logged again
+        EXPECT_FALSE(store().Save());
         EXPECT_EQ(log.Count("not saved"), 1) << log.Text();
-        EXPECT_EQ(Read(file()), before);
         EXPECT_TRUE(store().hasUnsavedChanges());
+        EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     }
-    fs::remove_all(dir / "prefs.json.tmp");
+    fs::remove_all(file());
     store().SetInt("Level", 2);
     Frame();
     EXPECT_FALSE(store().hasUnsavedChanges());
     Relaunch();
-    EXPECT_EQ(store().GetInt("Coins"), 3);
+    EXPECT_EQ(store().GetInt("Coins"), 4);
     EXPECT_EQ(store().GetInt("Level"), 2);
-    EXPECT_NE(good, before);
+    EXPECT_NE(good, Read(file()));
+}
+
+TEST_F(PrefsTest, ALinkPlantedWhereTheTemporaryFileGoesIsNeverFollowed) {
+    dir.Write("target", "precious");
+    fs::create_symlink(dir / "target", dir / "prefs.json.lock");
+    {
+        engine::LogCapture log;
+        store().Open(dir.path());
+        EXPECT_EQ(log.Count("cannot open " + file() + ".lock"), 1) << log.Text();
+    }
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-XXXXXX", "prefs.json.tmp-000000"})
+        fs::create_symlink(dir / "target", dir / name);
+    store().SetInt("Coins", 5);
+    Frame();
+    EXPECT_EQ(Read(dir / "target"), "precious");
+    EXPECT_FALSE(fs::is_symlink(file()));
+    Relaunch();
+    EXPECT_EQ(store().GetInt("Coins"), 5);
+    EXPECT_EQ(Read(dir / "target"), "precious");  // removing a stale link leaves its target be
 }
 
 TEST_F(PrefsTest, AFolderThatCannotBeCreatedIsLoggedNotFatal) {

@@ -11,6 +11,7 @@
 
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFile.h"
 #include "platform/text/Font.h"
 
 using namespace engine;
@@ -73,7 +74,7 @@ TEST(ContentPipeline, SoundsAreSynthesisedAndReadable) {
     for (const auto& a : sounds["assets"]) {
         const std::string path = a["path"], address = a["address"];
         std::string error;
-        auto clip = LoadWavFile((kAssets / path).string(), address, &error);
+        auto clip = LoadAudioFile((kAssets / path).string(), address, &error);
         ASSERT_TRUE(clip) << path << ": " << error;
         EXPECT_GT(clip->length(), 0.02) << path;
         float peak = 0;

@@ -223,4 +223,18 @@ TEST_F(SdlInputTest, MinimisingPausesTheAppOnceAndComingBackResumesButFocusAlone
     EXPECT_EQ(probe->changes, (std::vector<bool>{true, false}));
 }
 
+
+// A browser page put out of sight (another tab, the phone locked) is the app going to the
+// background, and as the browser sends it only once, it must not need a focus change as well.
+TEST_F(SdlInputTest, AHiddenPagePausesTheAppAndShowingItResumes) {
+    auto* probe = engine.CreateObject("probe")->AddComponent<PauseProbe>();
+    Send(Window(SDL_WINDOWEVENT_HIDDEN));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(input().appPaused());
+    Send(Window(SDL_WINDOWEVENT_SHOWN));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(input().appPaused());
+    EXPECT_EQ(probe->changes, (std::vector<bool>{true, false}));
+}
+
 }  // namespace

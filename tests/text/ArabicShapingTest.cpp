@@ -25,6 +25,9 @@ TEST(ArabicFixer, JoinsLettersReordersAndKeepsNumbersInOrder) {
         {"لا", U"\uFEFB"},
         {"مرحبا", U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
         {"لا\nسلام", U"\uFEFB\n\uFEE1\uFEFC\uFEB3"},
+        // The text's own U+FEFF stays; only the filler a ligature leaves goes.
+        {"لا\uFEFFلا", U"\uFEFB\uFEFF\uFEFB"},
+        {"\uFEFFسلام", U"\uFEE1\uFEFC\uFEB3\uFEFF"},
         {"Score: 12 (best)", U"Score: 12 (best)"},  // no Arabic: unchanged
         {"", U""},
     };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/Log.h"
 #include "tests/text/TextTestFonts.h"
@@ -53,6 +54,31 @@ TEST(Font, AFullPageIsFollowedByANewOneAndEarlierGlyphsStayPut) {
     EXPECT_EQ(again->page, first.page);
     EXPECT_EQ(again->x, first.x);
     EXPECT_EQ(again->y, first.y);
+}
+
+TEST(Font, TheAtlasStopsGrowingAndReusesThePageUsedLongestAgo) {
+    REQUIRE_FONT(font, kDejaVuSans);
+    const int w = font->GlyphIndex(U'W');
+    const int kept = font->GlyphIndex(U'K');
+    const AtlasGlyph* first = font->Rasterize(w, 200);
+    ASSERT_NE(first, nullptr);
+    const int coverage = Coverage(*font, *first);
+    // Far more glyphs and sizes than the pages hold; one glyph stays in use all along.
+    AtlasGlyph keptPlace{};
+    for (int size = 40; size <= 200; size += 3) {
+        for (char32_t c = U'A'; c <= U'Z'; ++c) font->Rasterize(font->GlyphIndex(c), size);
+        const AtlasGlyph* k = font->Rasterize(kept, 150);
+        ASSERT_NE(k, nullptr);
+        if (size == 40) keptPlace = *k;
+        EXPECT_LE(font->atlas().pages().size(), static_cast<size_t>(GlyphAtlas::kMaxPages));
+    }
+    EXPECT_EQ(font->atlas().pages().size(), static_cast<size_t>(GlyphAtlas::kMaxPages));
+    // The glyph in steady use never lost its page; the early one did, and comes back whole.
+    const AtlasGlyph* k = font->Rasterize(kept, 150);
+    EXPECT_EQ(std::make_tuple(k->page, k->x, k->y), std::make_tuple(keptPlace.page, keptPlace.x, keptPlace.y));
+    const AtlasGlyph* again = font->Rasterize(w, 200);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Coverage(*font, *again), coverage);
 }
 
 TEST(Font, MetricsAndKerningScaleWithSize) {

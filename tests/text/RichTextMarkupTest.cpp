@@ -37,6 +37,10 @@ TEST(RichTextMarkup, TagsBecomeStyledRunsAndMalformedOnesStayAsText) {
         {"<size=abc>q<unknown>", {"<size=abc>q<unknown>||40|-1"}, "<size=abc>q<unknown>"},
         {"a <", {"a <||40|-1"}, "a <"},
         {"<link=>x</link>", {"<link=>x</link>||40|-1"}, "<link=>x</link>"},
+        // Stray '<'s before a tag are text, however many.
+        {"x<<y<b>z</b>", {"x<<y||40|-1", "z|b|40|-1"}, "x<<yz"},
+        {"<<<<>", {"<<<<>||40|-1"}, "<<<<>"},
+        {"<b><b>a</color></size></b>b", {"a</color></size>|b|40|-1", "b|b|40|-1"}, "a</color></size>b"},
     };
     TextStyle base;
     for (const Case& c : cases) {

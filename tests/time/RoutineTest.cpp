@@ -204,6 +204,30 @@ TEST_F(Routines_, AwaitingARoutineRunsItNested) {
     EXPECT_EQ(live, 0);
 }
 
+Routine Nest(int depth, int* deepest, std::vector<int>* unwound) {
+    if (depth > 0) {
+        co_await Nest(depth - 1, deepest, unwound);
+    } else {
+        *deepest = Time::frameCount();
+        co_await NextFrame{};
+    }
+    unwound->push_back(depth);
+}
+
+// Starting and ending nested routines hands control over without growing the stack, so a deep
+// chain runs down and back up within the frames it waits for, in order.
+TEST_F(Routines_, ADeepChainOfNestedRoutinesRunsWithoutGrowingTheStack) {
+    constexpr int kDepth = 20000;
+    int deepest = -1;
+    std::vector<int> unwound;
+    host->StartRoutine(Nest(kDepth, &deepest, &unwound));
+    EXPECT_EQ(deepest, 0);
+    EXPECT_TRUE(unwound.empty());
+    Frames(1);
+    ASSERT_EQ(unwound.size(), static_cast<size_t>(kDepth + 1));
+    for (int i = 0; i <= kDepth; ++i) ASSERT_EQ(unwound[static_cast<size_t>(i)], i);
+}
+
 TEST_F(Routines_, StoppingANestedRoutineFreesBothFrames) {
     RoutineHandle h = host->StartRoutine(Outer(&log, &live));
     host->StopRoutine(h);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,15 +148,16 @@ TEST_F(TapRouting, RunnerHandlesFindClickSlideAndToggleByName) {
     Box("Decor", {300, 300}, 50);
 
     EXPECT_EQ(ui().FindActive("PlayButton"), second->gameObject());
-    EXPECT_EQ(ui().Click("PlayButton"), "");
+    std::string error;
+    EXPECT_TRUE(ui().Click("PlayButton", error));
     EXPECT_TRUE(clicks.empty());  // it is a press for the next frame's input
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(clicks, std::vector<std::string>{"PlayButton"});
     EXPECT_FALSE(input().primaryPressedForWorld());
 
-    EXPECT_EQ(ui().Slide("sfxSlider", 0.25f), "");
+    EXPECT_TRUE(ui().Slide("sfxSlider", 0.25f, error));
     EXPECT_EQ(ui().TextOf(*sliderObject), "0.25");
-    EXPECT_EQ(ui().Toggle("vibrateToggle"), "");
+    EXPECT_TRUE(ui().Toggle("vibrateToggle", error));
     EXPECT_EQ(ui().TextOf(*toggle->gameObject()), "on");
     EXPECT_EQ(ui().TextOf(*label->gameObject()), "42");
     EXPECT_EQ(ui().TextOf(*canvasObject), std::nullopt);
@@ -163,20 +165,24 @@ TEST_F(TapRouting, RunnerHandlesFindClickSlideAndToggleByName) {
     second->gameObject()->SetActive(false);
     slider->interactable = false;
     struct Case {
-        std::string error;
+        std::function<bool(std::string&)> call;
         std::string expected;
     };
-    for (const Case& c : {
-             Case{ui().Click("Nothing"), "no active UI object named 'Nothing'"},
-             Case{ui().Click("Decor"), "UI object 'Decor' has no button or other control to click"},
-             Case{ui().Slide("ScoreUI", 0.5f), "UI object 'ScoreUI' has no slider"},
-             Case{ui().Slide("sfxSlider", 0.5f), "slider 'sfxSlider' is not interactable"},
-             Case{ui().Slide("sfxSlider", 2), "slider value for 'sfxSlider' must be between 0 and 1"},
-             Case{ui().Toggle("PlayButton"), "UI object 'PlayButton' has no toggle"},
-         })
-        EXPECT_EQ(c.error, c.expected);
+    const Case cases[] = {
+        {[&](std::string& e) { return ui().Click("Nothing", e); }, "no active UI object named 'Nothing'"},
+        {[&](std::string& e) { return ui().Click("Decor", e); }, "UI object 'Decor' has no button or other control to click"},
+        {[&](std::string& e) { return ui().Slide("ScoreUI", 0.5f, e); }, "UI object 'ScoreUI' has no slider"},
+        {[&](std::string& e) { return ui().Slide("sfxSlider", 0.5f, e); }, "slider 'sfxSlider' is not interactable"},
+        {[&](std::string& e) { return ui().Slide("sfxSlider", 2, e); }, "slider value for 'sfxSlider' must be between 0 and 1"},
+        {[&](std::string& e) { return ui().Toggle("PlayButton", e); }, "UI object 'PlayButton' has no toggle"},
+    };
+    for (const Case& c : cases) {
+        std::string e;
+        EXPECT_FALSE(c.call(e)) << c.expected;
+        EXPECT_EQ(e, c.expected);
+    }
     // The other PlayButton is still there and clickable.
-    EXPECT_EQ(ui().Click("PlayButton"), "");
+    EXPECT_TRUE(ui().Click("PlayButton", error));
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(clicks.size(), 2u);
 }
@@ -216,6 +222,27 @@ TEST_F(TapRouting, AListenerMayClearTheListWhileADestroyedOwnersListenerIsSkippe
     button->Press();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(button->onClick.listenerCount(), 0);
+}
+
+// A component made this frame starts before any input reaches it: a tap on its button and an
+// app pause queued for the same frame both come after its Start.
+class StartsFirst : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Start() override { log->push_back("Start"); }
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnClick() { log->push_back("click"); }
+};
+
+TEST_F(TapRouting, InputReachesAComponentOnlyAfterItsStart) {
+    std::vector<std::string> log;
+    auto* controller = engine.CreateObject("controller")->AddComponent<StartsFirst>();
+    controller->log = &log;
+    Button* button = MakeButton("button", {0, 0}, 200);
+    button->onClick.AddListener(*controller, [controller] { controller->OnClick(); });
+    input().QueueAppPause(true);
+    TapAt(Centre());
+    EXPECT_EQ(log, (std::vector<std::string>{"Start", "pause", "click"}));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_HIDDEN:  // in a browser: another tab, or the phone locked
             SetBackground(true, input);
             break;
         case SDL_WINDOWEVENT_RESTORED:

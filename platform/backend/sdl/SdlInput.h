@@ -17,9 +17,9 @@ struct WindowRequests {
 // Turns SDL events into the engine's input: the left mouse button and the first touch are the
 // primary pointer (down, dragged while held, up), the space bar a press and release where the
 // mouse is; Escape and the Android back key are the back key; the window minimised or hidden
-// sends the app to the background and coming back resumes it, as a phone does. Losing focus
-// alone (another window in front, a desktop without a window manager) is not going away: it
-// only ends a held press, whose release would go to the other window.
+// (a browser's page out of sight) sends the app to the background and coming back resumes it,
+// as a phone does. Losing focus alone (another window in front, a desktop without a window
+// manager) is not going away: it only ends a held press, whose release would go elsewhere.
 // Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
 class SdlInput {
 public:

@@ -31,17 +31,9 @@ SdlRenderer::~SdlRenderer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-Affine2 SdlRenderer::CameraToScreen(const Camera& camera, int width, int height) {
-    const float h = camera.orthographicSize, w = camera.orthographicSize * camera.aspect();
-    if (h == 0 || w == 0) return Affine2{0, 0, 0, 0, width / 2.0f, height / 2.0f};
-    const float pw = static_cast<float>(width), ph = static_cast<float>(height);
-    const Affine2 toPixels{pw / (2 * w), 0, 0, ph / (2 * h), pw / 2, ph / 2};
-    return toPixels * camera.WorldToCameraMatrix();
-}
-
 void SdlRenderer::Present(const DrawList& list, const Camera* camera) {
     BeginFrame(area_, camera ? camera->backgroundColor : Color::Black());
-    Draw(list, camera ? CameraToScreen(*camera, area_.width, area_.height) : Affine2{});
+    Draw(list, camera ? camera->WorldToScreenMatrix(area_.width, area_.height) : Affine2{});
     EndFrame();
 }
 

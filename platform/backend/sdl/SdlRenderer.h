@@ -31,8 +31,6 @@ public:
     // The frame's drawing, from the render service: clears to the camera's background, draws
     // the list through the camera and releases stale textures. Presenting is the window's.
     void Present(const DrawList& list, const Camera* camera) override;
-    // World units to engine screen points for a camera over a play area of the given size.
-    static Affine2 CameraToScreen(const Camera& camera, int width, int height);
 
     // Clears the output to the bar colour and the play area to `background`.
     void BeginFrame(const PlayArea& area, Color background);

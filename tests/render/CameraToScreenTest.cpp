@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 
 using namespace engine;
 
-// The window draws world items with the same mapping the game uses for taps and bounds.
+// Backends draw world items with the same mapping the game uses for taps and bounds.
 TEST(CameraToScreen, AgreesWithTheCameraForMovedAndTurnedViews) {
     Engine engine;
     engine.Service<Screen>().SetSize(540, 960);
@@ -17,7 +16,7 @@ TEST(CameraToScreen, AgreesWithTheCameraForMovedAndTurnedViews) {
     for (float rotation : {0.0f, 180.0f, 33.0f}) {
         o->transform().SetPosition({1.5f, -2});
         o->transform().SetRotation(rotation);
-        const Affine2 m = SdlRenderer::CameraToScreen(*camera, 540, 960);
+        const Affine2 m = camera->WorldToScreenMatrix(540, 960);
         for (Vec2 world : {Vec2{0, 0}, Vec2{3, 4}, Vec2{-2.5f, 7}}) {
             const Vec2 expected = camera->WorldToScreenPoint(world), got = m.Apply(world);
             EXPECT_NEAR(got.x, expected.x, 0.01f) << rotation;

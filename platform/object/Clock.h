@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// The frame clock. The frame driver advances it once per frame; components read it.
+// The frame clock. The frame driver advances it once per frame; components read it. It sits
+// with the frame driver that owns it, so the object layer needs nothing from time/.
 class Clock {
 public:
     // Longest unscaled step a frame may take, so a stall does not turn into a leap.

@@ -1,0 +1,203 @@
+// The browser front end: the game on a page, drawn through SDL into the page's canvas (WebGL),
+// heard through Web Audio, its progress kept in the browser's IndexedDB. The browser's animation
+// frame drives the engine's frame, so the game runs at the display's rate and never spins.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoftwareMixer.h"
+#include "platform/backend/headless/RunnerReport.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/backend/web/WebDevice.h"
+#include "platform/backend/web/WebStorage.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UISystem.h"
+
+namespace {
+
+// The folder IDBFS keeps; the preference store lives in it.
+constexpr const char* kDataFolder = "/data";
+
+// clang-format off
+// The page learns of the first drawn frame (it hides its loading bar then) and of failures.
+EM_JS(void, ps_page_first_frame, (), { if (Module.psFirstFrame) Module.psFirstFrame(); });
+EM_JS(void, ps_page_failed, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error("penguin-shaft: " + text);
+    if (Module.psFailed) Module.psFailed(text);
+});
+// For tests and curious players: Module.psState() is the headless runner's state line for now,
+// Module.psFrames() the frames run.
+EM_JS(void, ps_page_expose_state, (void* app), {
+    Module.psState = function() { return JSON.parse(UTF8ToString(Module._ps_web_state_line(app))); };
+    Module.psFrames = function() { return Module._ps_web_frames(app); };
+});
+// clang-format on
+
+class WebApp {
+public:
+    explicit WebApp(Options options) : options_(std::move(options)) {}
+
+    void Start() { storage_.Mount(kDataFolder); }
+
+    // One animation frame of the browser.
+    void Frame() {
+        if (failed_) return;
+        if (!engine_) {
+            // Nothing opens the store before IndexedDB gave the folder back.
+            if (storage_.state() == engine::WebStorage::State::Loading) return;
+            if (!Open()) {
+                failed_ = true;
+                emscripten_cancel_main_loop();
+            }
+            return;
+        }
+        Step();
+    }
+
+    // The page went out of sight: the browser stops animation frames at once, so the game is
+    // told now, in a frame of its own, rather than when the page comes back.
+    void VisibilityChanged(bool hidden) {
+        if (!engine_) return;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+        e.window.windowID = window_.window() ? SDL_GetWindowID(window_.window()) : 0;
+        SDL_PushEvent(&e);
+        if (hidden) Step();
+    }
+
+    int frames() const { return engine_ ? engine_->clock().frameCount() : 0; }
+    const char* StateLine() {
+        stateLine_ = engine_ ? engine_->Service<engine::RunnerReport>().StateLine() : std::string("null");
+        return stateLine_.c_str();
+    }
+
+private:
+    bool Fail(const std::string& message) {
+        ps_page_failed(message.c_str());
+        return false;
+    }
+
+    bool Open() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return Fail(std::string("cannot draw on this page: ") + SDL_GetError());
+        engine::WindowSettings settings;
+        std::string error;
+        if (!window_.Open(settings, &error)) return Fail("cannot draw on this page: " + error);
+        renderer_ = std::make_unique<engine::SdlRenderer>(window_.renderer());
+        // Web Audio starts suspended until the player's first tap; the page resumes it then.
+        sound_ = audio_.Open();
+
+        engine_ = std::make_unique<engine::Engine>();
+        engine::Engine& engine = *engine_;
+        engine.SetDrawEnabled(true);
+        ApplyGeometry();
+        engine.Service<engine::UISystem>();
+        if (sound_) {
+            auto mixer = std::make_unique<engine::SoftwareMixer>(audio_.sampleRate(), engine::SdlAudio::kChannels);
+            engine::SoftwareMixer* m = mixer.get();
+            engine.Service<engine::AudioSystem>().SetMixer(std::move(mixer), false);
+            audio_.SetSource([m](float* out, int frames) { m->Render(out, frames); });
+        }
+        engine.Service<engine::DeviceService>().SetDevice(
+            std::make_unique<engine::WebDevice>(kDataFolder, options_.systemLanguage));
+        engine.Service<engine::RenderSystem>().SetBackend(renderer_.get());
+        if (!PrepareEngine(engine, options_, kDataFolder, error) || !OpenStartScene(engine, options_.startScene, error))
+            return Fail(error);
+        engine.Service<engine::PreferenceStore>().SetAfterWrite([this] { storage_.Persist(); });
+        ps_page_expose_state(this);
+        emscripten_set_visibilitychange_callback(this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* app) {
+            static_cast<WebApp*>(app)->VisibilityChanged(e->hidden != 0);
+            return EM_FALSE;
+        });
+        last_ = emscripten_get_now();
+        return true;
+    }
+
+    void ApplyGeometry() {
+        const engine::PlayArea& area = window_.UpdateGeometry();
+        engine_->Service<engine::Screen>().SetSize(area.width, area.height);
+        renderer_->SetPlayArea(area);
+        input_.SetGeometry(area, window_.scaleX(), window_.scaleY());
+        input_.SetOutputSize(window_.outputWidth(), window_.outputHeight());
+    }
+
+    void Step() {
+        engine::Engine& engine = *engine_;
+        engine::WindowRequests requests;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input_.Handle(event, engine.Service<engine::Input>(), requests);
+        if (requests.resized) ApplyGeometry();
+        audio_.SetPaused(input_.inBackground());
+
+        const double now = emscripten_get_now();
+        const double step = drawn_ == 0 ? 1.0 / 60 : (now - last_) / 1000.0;
+        last_ = now;
+        engine.RunFrame(step);
+        window_.Present();
+        audio_.Pump();
+        if (drawn_++ == 0) ps_page_first_frame();
+    }
+
+    Options options_;
+    engine::WebStorage storage_;
+    engine::SdlWindow window_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    engine::SdlAudio audio_;
+    bool sound_ = false;
+    engine::SdlInput input_;
+    std::unique_ptr<engine::Engine> engine_;
+    double last_ = 0;
+    long long drawn_ = 0;
+    bool failed_ = false;
+    std::string stateLine_;
+};
+
+// The page passes its address's options (?start-scene=90&seed=3&system-language=French) as
+// arguments; only those three are taken from an address.
+bool AllowedFromAddress(const Options& o) {
+    return !o.headless && !o.help && !o.version && !o.fullscreen && o.dataDir.empty() && o.prefs.empty() &&
+           o.script.empty() && o.out.empty() && !o.autoplay && o.frames < 0 && o.fps == 60;
+}
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* ps_web_state_line(void* app) { return static_cast<WebApp*>(app)->StateLine(); }
+EMSCRIPTEN_KEEPALIVE int ps_web_frames(void* app) { return static_cast<WebApp*>(app)->frames(); }
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error) || !AllowedFromAddress(options)) {
+        ps_page_failed((error.empty() ? std::string("only start-scene, seed and system-language can be given in the address")
+                                      : error)
+                           .c_str());
+        return 2;
+    }
+    // Lives as long as the page.
+    auto* app = new WebApp(std::move(options));
+    app->Start();
+    // 0 frames per second: the browser's animation frame, at the display's rate.
+    emscripten_set_main_loop_arg([](void* a) { static_cast<WebApp*>(a)->Frame(); }, app, 0, false);
+    return 0;
+}

@@ -1,0 +1,52 @@
+# The browser build (configured with emcmake; scripts/web does it all): the engine, the game and
+# its content as one page, ${PS_WEB_OUT}/index.html, with everything it loads beside it.
+# The libraries come from scripts/web-deps (found through CMAKE_PREFIX_PATH); the content is the
+# asset folder a desktop build made, given as PS_WEB_ASSETS (build-time tools cannot run as
+# WebAssembly).
+set(PS_WEB_ASSETS "" CACHE PATH "The asset folder of a desktop build (its ps_assets target)")
+set(PS_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
+if(NOT IS_DIRECTORY "${PS_WEB_ASSETS}" OR NOT EXISTS "${PS_WEB_ASSETS}/manifest")
+  message(FATAL_ERROR "PS_WEB_ASSETS (${PS_WEB_ASSETS}) is not a built asset folder: build ps_assets in a desktop build first (scripts/web does)")
+endif()
+
+# Inside the page the content sits at /assets of the page's file system.
+target_compile_definitions(platform PUBLIC PS_ASSET_DIR="/assets")
+# JSON reads may throw on a damaged file; the handlers that turn that into a message need them.
+target_compile_options(platform PUBLIC -fexceptions)
+# libc++ 13 has coroutines only under std::experimental, which platform/time/Coroutine.h maps on
+# purpose; clang 14 warns at every co_await about that.
+target_compile_options(platform PUBLIC -Wno-deprecated-experimental-coroutine)
+target_link_options(platform PUBLIC -fexceptions)
+
+find_package(SDL2 REQUIRED)
+file(GLOB PS_SDL_SOURCES CONFIGURE_DEPENDS platform/backend/sdl/*.cpp)
+list(FILTER PS_SDL_SOURCES EXCLUDE REGEX "/(OpenAddress|SdlDevice|SdlHaptics)\\.cpp$")
+file(GLOB PS_WEB_SOURCES CONFIGURE_DEPENDS platform/backend/web/*.cpp)
+# The desktop's opener check is the web's too; its process start is not built here.
+add_library(platform_web STATIC ${PS_SDL_SOURCES} ${PS_WEB_SOURCES} platform/backend/sdl/OpenAddress.cpp)
+target_compile_options(platform_web PRIVATE ${PS_WARNINGS})
+target_link_libraries(platform_web PUBLIC platform SDL2::SDL2-static)
+target_compile_definitions(platform_web PUBLIC PS_WITH_SDL=1)
+
+add_executable(penguin-shaft app/WebMain.cpp app/GameSetup.cpp app/Options.cpp)
+target_compile_options(penguin-shaft PRIVATE ${PS_WARNINGS})
+target_link_libraries(penguin-shaft PRIVATE game platform_web)
+set(PS_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/shell.html)
+set_target_properties(penguin-shaft PROPERTIES
+  OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${PS_WEB_OUT}
+  LINK_DEPENDS "${PS_WEB_SHELL}")
+target_link_options(penguin-shaft PRIVATE
+  --shell-file ${PS_WEB_SHELL} -sMINIFY_HTML=0
+  --preload-file ${PS_WEB_ASSETS}@/assets
+  -lidbfs.js -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=[]
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  # What SDL's sound calls in the page's JavaScript (from a file: the names hold "$").
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/page-library.json)
+# The content changes the data file without touching the program: link again when it does.
+file(GLOB_RECURSE PS_WEB_ASSET_FILES CONFIGURE_DEPENDS ${PS_WEB_ASSETS}/*)
+set_property(TARGET penguin-shaft APPEND PROPERTY LINK_DEPENDS ${PS_WEB_ASSET_FILES})
+# Debian's emscripten runs its JavaScript tools with node, which finds their modules (acorn)
+# only through NODE_PATH; set here so a plain `cmake --build` links as scripts/web does.
+set_property(TARGET penguin-shaft PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

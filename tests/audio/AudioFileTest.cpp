@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/OggVorbis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every shipped Ogg sound decodes to what was synthesised: same rate, channels and length (so
+// clips end on the same frame as before), and the same waveform within what a lossy encoder
+// changes.
+TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(PS_BINARY_DIR) / "tools/sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        const std::string name = e.path().stem().string();
+        std::string error;
+        auto wav = engine::LoadAudioFile(e.path().string(), name, &error);
+        auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg")).string(), name, &error);
+        ASSERT_TRUE(ogg && wav) << name << ": " << error;
+        EXPECT_EQ(ogg->name, name);
+        EXPECT_EQ(ogg->sampleRate, wav->sampleRate) << name;
+        EXPECT_EQ(ogg->channels, wav->channels) << name;
+        ASSERT_EQ(ogg->frameCount(), wav->frameCount()) << name;
+        double signal = 0, noise = 0;
+        for (size_t i = 0; i < wav->samples.size(); ++i) {
+            signal += double(wav->samples[i]) * wav->samples[i];
+            const double d = double(ogg->samples[i]) - wav->samples[i];
+            noise += d * d;
+        }
+        ASSERT_GT(signal, 0) << name;
+        // Measuring without decoding tells the same.
+        const std::vector<uint8_t> bytes = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg"));
+        engine::OggVorbisInfo info;
+        ASSERT_TRUE(engine::MeasureOggVorbis(bytes.data(), bytes.size(), info, &error)) << name << ": " << error;
+        EXPECT_EQ(info.sampleRate, ogg->sampleRate) << name;
+        EXPECT_EQ(info.channels, ogg->channels) << name;
+        EXPECT_EQ(info.frames, ogg->frameCount()) << name;
+        const double snr = noise > 0 ? 10 * std::log10(signal / noise) : 99;
+        EXPECT_GT(snr, 15.0) << name << ": signal-to-noise in dB";
+        ++compared;
+    }
+    EXPECT_GE(compared, 9);
+}
+
+TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
+    const std::vector<uint8_t> ogg = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds/click.ogg");
+    ASSERT_GT(ogg.size(), 200u);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const Case cases[] = {
+        {{}, "neither an Ogg Vorbis nor a WAVE file"},
+        {text("ID3\x03 an mp3"), "neither an Ogg Vorbis nor a WAVE file"},
+        {text("OggS and then nothing a decoder can read"), "not a readable Ogg Vorbis stream"},
+        {std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60), "not a readable Ogg Vorbis stream"},
+        {text("RIFF....WAVE"), "no format chunk"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(engine::DecodeAudio(c.bytes.data(), c.bytes.size(), "clip", &error), nullptr) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+        // A damaged stream is refused the same way when it is only measured.
+        engine::OggVorbisInfo info;
+        if (c.bytes.size() >= 4 && std::string(c.bytes.begin(), c.bytes.begin() + 4) == "OggS") {
+            std::string why;
+            EXPECT_FALSE(engine::MeasureOggVorbis(c.bytes.data(), c.bytes.size(), info, &why)) << c.message;
+            EXPECT_NE(why.find(c.message), std::string::npos) << "got: " << why;
+        }
+    }
+    std::string error;
+    EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", &error), nullptr);
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+}  // namespace

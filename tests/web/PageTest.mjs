@@ -1,0 +1,227 @@
+// The web build in a real browser: Debian's Chromium (headless, WebGL through SwiftShader)
+// driven by playwright-core opens the page at a phone's size with touch, waits for the first
+// drawn frame, checks that the game runs on and answers a tap, that a hidden page pauses the
+// game, that a stored value survives a reload, and saves screenshots (phone and desktop).
+//
+// usage: node PageTest.mjs PAGE_FOLDER SCREENSHOT_FOLDER
+import { createServer } from "node:http";
+import { readFile, mkdir } from "node:fs/promises";
+import { extname, join, normalize, sep } from "node:path";
+import { chromium } from "playwright-core";
+
+const [pageDir, shotDir] = process.argv.slice(2);
+if (!pageDir || !shotDir) {
+  console.error("usage: node PageTest.mjs PAGE_FOLDER SCREENSHOT_FOLDER");
+  process.exit(2);
+}
+await mkdir(shotDir, { recursive: true });
+
+// A static server of the page folder on a free loopback port; nothing outside the folder.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const server = createServer(async (req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+  const file = join(pageDir, path === "/" ? "index.html" : path);
+  if (!file.startsWith(normalize(pageDir) + sep) && file !== join(pageDir, "index.html")) {
+    res.writeHead(403).end();
+    return;
+  }
+  try {
+    const body = await readFile(file);
+    res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" }).end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+
+let failures = 0;
+let passes = 0;
+function check(ok, what, detail = "") {
+  if (ok) {
+    passes++;
+    console.log(`ok: ${what}`);
+  } else {
+    failures++;
+    console.log(`FAILED: ${what} ${detail}`);
+  }
+}
+
+async function openPage(context, query = "") {
+  const page = await context.newPage();
+  const errors = [];
+  const log = [];
+  page.on("console", (m) => {
+    log.push(m.text());
+    if (m.type() === "error") errors.push(m.text());
+    if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
+  });
+  page.on("pageerror", (e) => {
+    errors.push(String(e));
+    if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page error] ${e}`);
+  });
+  const started = Date.now();
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
+  const [firstFrame, ready] = await page.evaluate(() => [Module.firstFrameMs, Module.runtimeReadyMs]);
+  return { page, errors, log, firstFrame, ready, wall: Date.now() - started };
+}
+
+const state = (page) => page.evaluate(() => Module.psState());
+const waitFrames = (page, n) =>
+  page.waitForFunction((target) => Module.psFrames() >= target, n, { timeout: 60000 });
+const storageIdle = (page, saves) =>
+  page.waitForFunction((n) => Module.psStorage.saves >= n && !Module.psStorage.busy, saves, { timeout: 30000 });
+
+async function canvasTap(page, fx, fy) {
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
+}
+
+try {
+  // --- a phone, portrait, touch ---------------------------------------------------------------
+  const phone = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: "pt-BR" });
+  {
+    const { page, errors, log, firstFrame, ready, wall } = await openPage(phone);
+    console.log(`first drawn frame: ${firstFrame.toFixed(0)} ms after navigation (${wall} ms wall; ` +
+                `downloaded and compiled at ${ready.toFixed(0)} ms)`);
+    const a = await state(page);
+    await waitFrames(page, a.frame + 30);
+    const b = await state(page);
+    check(b.frame > a.frame && b.realTime > a.realTime, "the game runs on in the browser's animation frames", JSON.stringify([a.frame, b.frame]));
+    check(JSON.stringify(b.scenes) === "[0]", "the page opens scene 0", JSON.stringify(b.scenes));
+    check(log.some((l) => /System language: Portuguese \(from the browser\)/.test(l)), "the system language comes from the browser",
+          log.filter((l) => /language/.test(l)).join(" | "));
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 824 && size[1] === 1830, "the canvas fills the phone's screen at its pixel density", JSON.stringify(size));
+    check((await page.evaluate(() => Module.psLoaded)) === 1, "the loading bar filled before the first frame");
+    await canvasTap(page, 0.5, 0.5);
+    await waitFrames(page, b.frame + 10);
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(audio === "running", "the first tap starts the sound", String(audio));
+    await page.screenshot({ path: join(shotDir, "phone-412x915.png") });
+    check(errors.length === 0, "no errors on the console", errors.join(" | "));
+    await page.close();
+  }
+
+  // --- a run: the gameplay scene starts playing, a tap sends the penguin across ----------------
+  {
+    const { page, errors } = await openPage(phone, "?start-scene=5&seed=4");
+    await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.player && s.player.resting; },
+                               null, { timeout: 60000 });
+    const a = await state(page);
+    await canvasTap(page, 0.5, 0.6);
+    await page.waitForFunction((dir) => { const s = Module.psState(); return s.player && s.player.dir !== dir; }, a.player.dir,
+                               { timeout: 20000 }).catch(() => {});
+    const b = await state(page);
+    check(b.player && b.player.dir === -a.player.dir, "a tap sends the penguin to the other wall", JSON.stringify([a.player, b.player]));
+    check(b.score > a.score && b.time > a.time, "the run's score grows with game time", JSON.stringify([a.score, b.score]));
+    await page.screenshot({ path: join(shotDir, "phone-run-412x915.png") });
+    check(errors.length === 0, "no errors on the console (run)", errors.join(" | "));
+    await page.close();
+  }
+
+  // --- the runner's demo scene keeps what it stores ------------------------------------------
+  {
+    const { page, errors } = await openPage(phone, "?start-scene=90&seed=3");
+    let s = await state(page);
+    check(JSON.stringify(s.scenes) === "[90]", "an address can open another scene", JSON.stringify(s.scenes));
+    const tapsBefore = s.prefs.DemoTaps || 0;
+    const saves = await page.evaluate(() => Module.psStorage.saves);
+    // Above the demo's controls: a tap for the game world.
+    await canvasTap(page, 0.5, 0.12);
+    await page.waitForFunction((n) => (Module.psState().prefs.DemoTaps || 0) > n, tapsBefore, { timeout: 20000 });
+    s = await state(page);
+    check(s.prefs.DemoTaps === tapsBefore + 1, "a tap reaches the game", JSON.stringify(s.prefs));
+    await storageIdle(page, saves + 1);
+
+    // The device: the toggle vibrates (navigator.vibrate), the link opens a new tab, Escape is
+    // the back key (the demo asks to quit, which a page cannot: the game goes on).
+    await page.evaluate(() => {
+      window.psSeen = { vibrate: [], open: [] };
+      navigator.vibrate = (ms) => (window.psSeen.vibrate.push(ms), true);
+      window.open = (url, target, features) => (window.psSeen.open.push([url, target, features]), null);
+    });
+    await canvasTap(page, 0.221, 0.416);
+    await page.waitForFunction(() => window.psSeen.vibrate.length > 0, null, { timeout: 20000 });
+    await canvasTap(page, 0.776, 0.416);
+    await page.waitForFunction(() => window.psSeen.open.length > 0, null, { timeout: 20000 });
+    const seen = await page.evaluate(() => window.psSeen);
+    check(JSON.stringify(seen.vibrate) === "[40]", "a vibration reaches navigator.vibrate", JSON.stringify(seen.vibrate));
+    check(seen.open.length === 1 && /^https:\/\//.test(seen.open[0][0]) && seen.open[0][1] === "_blank" && /noopener/.test(seen.open[0][2]),
+          "a link opens in a new tab without a handle back to the game", JSON.stringify(seen.open));
+    const quitLine = page.waitForEvent("console", { predicate: (m) => /Quit asked/.test(m.text()), timeout: 20000 });
+    await page.keyboard.press("Escape");
+    await quitLine;
+    const framesAfterBack = await page.evaluate(() => Module.psFrames());
+    await waitFrames(page, framesAfterBack + 5);
+    check(true, "Escape is the back key, and the page goes on after a quit");
+
+    // The page hidden (another tab, the phone locked) is the app going to the background. A
+    // headless browser never hides a page by itself, so the page is told as a browser tells it.
+    const pausesBefore = s.prefs.DemoPauses || 0;
+    const setHidden = (on) =>
+      page.evaluate((hide) => {
+        Object.defineProperty(document, "hidden", { value: hide, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: hide ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, on);
+    await setHidden(true);
+    // Read at once: a hidden page gets no more animation frames, so the pause must not wait for one.
+    const p = await page.evaluate(() => [Module.psState().prefs.DemoPauses || 0, Module.psFrames()]);
+    check(p[0] === pausesBefore + 1, "a hidden page pauses the game at once", `${pausesBefore} -> ${p[0]}`);
+    await setHidden(false);
+    await waitFrames(page, p[1] + 5);
+    const savesNow = await page.evaluate(() => Module.psStorage.saves);
+    await storageIdle(page, savesNow);
+    const kept = (await state(page)).prefs;
+
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
+    const after = (await state(page)).prefs;
+    check(after.DemoTaps === kept.DemoTaps && after.DemoTaps === tapsBefore + 1, "a stored value survives a reload", JSON.stringify({ kept, after }));
+    await page.waitForTimeout(500);  // the loading cover fades out
+    await page.screenshot({ path: join(shotDir, "phone-demo-412x915.png") });
+    check(errors.length === 0, "no errors on the console (demo)", errors.join(" | "));
+    await page.close();
+  }
+
+  // --- a bad option in the address is named on the page, and nothing runs --------------------
+  {
+    const page = await phone.newPage();
+    await page.goto(base + "?start-scene=77");
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("error"), null, { timeout: 60000 });
+    const text = await page.locator("#status").textContent();
+    check(/--start-scene 77: no scene 77 is registered/.test(text), "a bad option in the address is named on the page", text);
+    await page.close();
+  }
+  await phone.close();
+
+  // --- a desktop window keeps the play area's shape -------------------------------------------
+  const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+  {
+    const { page, errors } = await openPage(desktop);
+    await waitFrames(page, 20);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: join(shotDir, "desktop-1280x800.png") });
+    // The canvas takes the window; the play area inside keeps its shape (bars at the sides).
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 1280 && size[1] === 800, "the canvas takes the desktop window", JSON.stringify(size));
+    check(errors.length === 0, "no errors on the console (desktop)", errors.join(" | "));
+    await page.close();
+  }
+  await desktop.close();
+} catch (e) {
+  failures++;
+  console.log(`FAILED: ${e.stack || e}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
