@@ -255,10 +255,10 @@ engine::Template MiniPenguinTemplate() {
 
 engine::Template DeathEffect() {
     return {"DeathEffect", [](engine::SceneObject& root) {
-                // The run stops at once; the burst plays on while the doors close.
+                // The run stops at once; the burst plays on in front of the closing doors.
                 SceneKit kit(root);
-                kit.AddParticles(root, kDeathShards, kEffectSort)->useUnscaledTime = true;
-                kit.Particles("Puff", kDeathPuff, {}, 0, kEffectSort)->useUnscaledTime = true;
+                kit.AddParticles(root, kDeathShards, kDoorSort + 2)->useUnscaledTime = true;
+                kit.Particles("Puff", kDeathPuff, {}, 0, kDoorSort + 1)->useUnscaledTime = true;
             }};
 }
 
