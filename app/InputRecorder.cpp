@@ -72,12 +72,22 @@ std::string PrefArgument(const std::string& key, const engine::PreferenceStore::
 
 }  // namespace
 
-bool InputRecorder::Open(const std::string& path, std::string& error) {
+bool InputRecorder::Check(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "--record " + engine::Quoted(path) + ": is a folder";
         return false;
     }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--record " + engine::Quoted(path) + ": the folder " + engine::Quoted(folder.string()) + " does not exist";
+        return false;
+    }
+    return true;
+}
+
+bool InputRecorder::Open(const std::string& path, std::string& error) {
+    if (!Check(path, error)) return false;
     file_.reset(std::fopen(path.c_str(), "w"));
     if (!file_) {
         error = "--record " + engine::Quoted(path) + ": cannot be written (" +

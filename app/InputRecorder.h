@@ -19,6 +19,9 @@ class Engine;
 // reacts to presses, and a touch screen's slider drag is not recorded.
 class InputRecorder {
 public:
+    // Whether path can be a script: not a folder, in a folder that exists. Checked before
+    // anything is created, so a refused command line leaves no trace.
+    static bool Check(const std::string& path, std::string& error);
     // Opens (truncates) the file. False with a message naming it when it cannot be written.
     bool Open(const std::string& path, std::string& error);
     bool isOpen() const { return file_ != nullptr; }

@@ -110,6 +110,10 @@ uint64_t FreshSeed() {
 }  // namespace
 
 int RunWindow(const Options& options) {
+    if (!options.record.empty()) {
+        std::string error;
+        if (!InputRecorder::Check(options.record, error)) return Fail(2, error);
+    }
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
         // A folder the player named is a bad argument; the default one failing is the machine's.
