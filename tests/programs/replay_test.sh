@@ -63,9 +63,11 @@ command=$(sed -n 's/^#   penguin-shaft //p' "$script" | head -1)
 [[ -n "$command" ]] || fail "the script does not say how to replay it"
 cd "$out"
 eval "\"$game\" $command" >"$out/replay.jsonl" 2>"$out/replay.log" || fail "the replay failed: $(cat "$out/replay.log")"
-python3 - "$out/replay.jsonl" "$out/data/prefs.json" <<'PY' || fail "the replay parted from the window's run"
-import json, sys
+python3 - "$out/replay.jsonl" "$out/data/prefs.json" "$script" <<'PY' || fail "the replay parted from the window's run"
+import json, re, sys
 last = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+quit_frame = int(re.search(r"^at (\d+) quit$", open(sys.argv[3]).read(), re.M).group(1))
+assert last["frame"] == quit_frame, (last["frame"], quit_frame)
 # The store keeps each value with its type: {"HighScore": {"int": 3}}.
 window = {k: next(iter(v.values())) if isinstance(v, dict) else v for k, v in json.load(open(sys.argv[2])).items()}
 print("replay ended at frame", last["frame"], "in", last["state"], "with prefs", last["prefs"])
