@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "content/Scenes.h"
 #include "content/RunnerView.h"
+#include "content/Scenes.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quoted.h"
-#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"

@@ -10,11 +10,15 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "ScoreUI", "CurrencyTextUI", "FinalScoreUI", "HighScoreUI", "BonusTextUI", "ReviveAdTextUI",
                          "NewHighScoreText", "EndPanel", "PausePanel", "WatchAdButton", "pauseButton",
                          "LevelCurrentText", "LevelNextText", "ResumeCountdown", "BeforeGateTutorial", "TrappedPenguin",
+                         // start-up: the splash bar's fill
+                         "LoadingBarFill",
                          // menu
                          "highscoreText", "currencyText", "languageText", "Quit_Popup", "Quit_Ground", "musicSlider",
                          "sfxSlider", "vibrateToggle",
                          // shop: the skins' buttons are Skin0, Skin1, ...
                          "mainCurrencyText", "buyScreenPriceText", "ConfirmBuyScreen", "NoCurrencyScreen", "Skin#",
+                         // leaderboard
+                         "LeaderboardBest", "LeaderboardLevel", "LeaderboardFish", "LeaderboardClose",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
                          "ShowcaseButtonLabel", "ShowcaseBarLabel"}});

@@ -22,10 +22,10 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "rescue/PenguinsOnBar.h"
+#include "scenes/SceneIndexes.h"
 
 namespace {
-// The tutorial's scene number.
-constexpr int kTutorialScene = 6;
+constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);
 }  // namespace
 
 engine::Ref<GameManager> GameManager::Instance;
@@ -136,6 +136,13 @@ void GameManager::GameStateChanged() {
         case eGameState::playing:
             if (_preState == eGameState::paused) {
                 engine::Time::SetTimeScale(1);
+                break;
+            }
+            if (_preState == eGameState::gameOver && !canRevive) {
+                // A revived run goes on where it ended: same record, same spawners; the doors
+                // let a new penguin in and the rescued ones climb back onto the bar.
+                if (DoorController* doors = DoorController::Instance.Get()) doors->OpenDoor();
+                if (PenguinsOnBar* bar = PenguinsOnBar::Instance.Get()) bar->OnPenguinsRevived();
                 break;
             }
             if (DoorController* doors = DoorController::Instance.Get())

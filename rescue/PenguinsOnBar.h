@@ -8,11 +8,17 @@
 #include "platform/object/Template.h"
 
 namespace engine {
+class Camera;
 class RectTransform;
-}
+}  // namespace engine
 
-// The small rescued penguins on the HUD's level bar: each rescue adds one; when the level is
-// complete they jump into the fish counter, one fish each.
+// The small rescued penguins on the HUD's level bar. Each rescue adds one, flying from where
+// it was rescued onto the bar; when the level is complete they slide to the bar's end and jump
+// into the fish counter, one fish each; at the end of a run they drop out of sight, and a
+// revived run brings them back.
+//
+// Everything here is in canvas units: the penguins are UI elements, children of this object,
+// each sitting with its feet (pivot) at its anchored position.
 class PenguinsOnBar : public engine::Component {
 public:
     static engine::Ref<PenguinsOnBar> Instance;
@@ -21,21 +27,42 @@ public:
     engine::Ref<engine::RectTransform> startPoint;
     engine::Ref<engine::RectTransform> endPoint;
     engine::Ref<engine::RectTransform> currencyPoint;
-    // Canvas units between two penguins sitting on the bar.
-    float spacing = 46;
+    // Canvas points of the jump into the fish counter; the first and last steer its ends.
+    std::vector<engine::Vec2> jumpPoints;
+    // In the order they were rescued; a penguin leaves the list when its jump lands.
     std::vector<engine::Ref<engine::RectTransform>> penguins;
+    engine::Ref<engine::Camera> cam;
+
+    // Canvas units between two penguins sitting on the bar, so a row of them stays readable.
+    float spacing = 46;
+    // Where a penguin's feet rest, in this object's units (it sits a little into the bar).
+    static constexpr float kRestY = -10;
+    static constexpr float kFlySeconds = 0.7f;
+    static constexpr float kSlideSecondsPerUnit = 0.001f;
+    static constexpr float kJumpSeconds = 0.5f;
+    static constexpr float kDropY = -2500;
+    static constexpr float kDropSecondsPerUnit = 0.02f;
+    // Back on the bar within about half a second of the doors opening, the farthest last.
+    static constexpr float kReturnSecondsPerUnit = 0.002f;
 
     // A new small penguin flies from the world point onto the bar.
     void SpawnSavedPenguin(engine::Vec2 pos);
+    // The level is complete: every penguin slides to the end and jumps into the fish counter.
     void OnLevelEnded();
+    // A revived run goes on: the penguins that dropped at its end come back up.
     void OnPenguinsRevived();
+    // Small penguins still on (or leaving) the bar.
     int count() const;
 
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
 
 private:
     void KillRemainingPenguins();
     void Jump(engine::Ref<engine::RectTransform> p);
+    void Landed(const engine::Ref<engine::RectTransform>& p);
+    void BuildJumpPoints();
+    int Sitting() const;
     bool subscribed_ = false;
 };

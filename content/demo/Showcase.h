@@ -8,8 +8,8 @@ namespace content {
 
 // The front end's showcase: the game's art in every skin, a camera that turns the world upside
 // down and back, a fill bar, particles, text in the interface's five languages and Arabic, and
-// a button that plays a sound. Scene 0 until the game's own start-up scenes take over.
-inline constexpr int kShowcaseScene = 0;
+// a button that plays a sound.
+inline constexpr int kShowcaseScene = 91;
 void RegisterShowcase(engine::SceneManager& scenes);
 
 }  // namespace content

@@ -5,8 +5,10 @@
 
 #include "content/gameplay/Autoplay.h"
 #include "content/gameplay/GameControl.h"
+#include "content/gameplay/GameplayHud.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
+#include "content/gameplay/ScrollingBackgrounds.h"
 #include "content/kit/SceneKit.h"
 #include "core/DifficultyManager.h"
 #include "core/GameManager.h"
@@ -15,23 +17,14 @@
 #include "hazards/ObjectPooling.h"
 #include "hazards/ObstaclesSpawner.h"
 #include "hazards/Powerup.h"
-#include "hud/GameUIController.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/object/Engine.h"
-#include "platform/object/RectTransform.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/text/Font.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
 #include "player/ScreenBounds.h"
@@ -71,8 +64,6 @@ engine::ParticleSystem* SceneBurst(SceneKit& kit, const std::string& name, const
     return ps;
 }
 
-void BuildHud(SceneKit& kit);
-
 void Build(engine::Scene& scene) {
     SceneKit kit(scene);
     engine::Engine& e = kit.engine();
@@ -86,9 +77,7 @@ void Build(engine::Scene& scene) {
 
     // --- the shaft ---------------------------------------------------------------------------
     kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
-    kit.Sprite("backgrounds/bg1", {0, 0}, 0.55f, kBackgroundSort);
-    kit.Sprite("backgrounds/deco_crystal", {-0.9f, 2.6f}, 0.8f, kBackgroundSort + 1)->color = {1, 1, 1, 0.5f};
-    kit.Sprite("backgrounds/deco_snowflake", {1.1f, -1.4f}, 1.0f, kBackgroundSort + 1)->color = {1, 1, 1, 0.4f};
+    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort);
 
     // Ice on the left, lava on the right; the edge strips a sixth of their width in from each
     // screen edge set where the penguin rests.
@@ -139,56 +128,7 @@ void Build(engine::Scene& scene) {
     spawner->nameOfmidWallsObstacles = {"WallObstacle1", "WallObstacle2"};
     spawner->Powerup = PowerupTemplate();
 
-    BuildHud(kit);
-}
-
-// The score, the fish count and the level bar with its rescued penguins.
-void BuildHud(SceneKit& kit) {
-    engine::Engine& e = kit.engine();
-    std::shared_ptr<engine::Font> font = kit.Load<engine::Font>("Default_Font");
-    if (auto latin = kit.Load<engine::Font>("OtherLanguageFont"))
-        if (font && font->fallbacks.empty()) font->fallbacks.push_back(latin);
-    const TextLook big{.size = 120, .font = font, .wrap = false};
-    const TextLook count{.size = 72, .font = font, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false};
-    const TextLook small{.size = 56, .font = font, .wrap = false};
-    const TextLook notice{.size = 64, .color = {1, 0.85f, 0.3f, 1}, .font = font, .wrap = false};
-    const Vec2 top{0.5f, 1}, topRight{1, 1};
-
-    engine::SceneObject* canvas = kit.Canvas("GameplayCanvas", 0.5f);
-    engine::Text* score = kit.Label("ScoreUI", canvas, {.position = {0, -250}, .size = {500, 150}, .anchor = top}, "0", big);
-    kit.Panel("CurrencyIcon", canvas, {.position = {-190, -90}, .size = {110, 74}, .anchor = topRight}, {.sprite = "pickups/fish"});
-    engine::Text* currency =
-        kit.Label("CurrencyTextUI", canvas, {.position = {-75, -90}, .size = {120, 90}, .anchor = topRight}, "0", count);
-
-    SceneKit::Bar bar = kit.FillBar("LevelProgressBar", canvas, {.position = {-40, -110}, .size = {620, 64}, .anchor = top},
-                                    {.sprite = "ui/bar_back"}, {.sprite = "ui/bar_fill"}, {596, 44}, 0);
-    kit.Label("LevelCurrentText", bar.object, {.position = {-40, 0}, .size = {80, 70}, .anchor = {0, 0.5f}}, "1", small);
-    kit.Label("LevelNextText", bar.object, {.position = {40, 0}, .size = {80, 70}, .anchor = {1, 0.5f}}, "2", small);
-    auto* barStart = kit.Element("BarStart", bar.object, {.position = {-270, 44}, .size = {10, 10}})
-                         ->GetComponent<engine::RectTransform>();
-    auto* barEnd = kit.Element("BarEnd", bar.object, {.position = {290, 44}, .size = {10, 10}})
-                       ->GetComponent<engine::RectTransform>();
-    auto* onBar = bar.object->AddComponent<PenguinsOnBar>();
-    onBar->penguinTemplates = {MiniPenguinTemplate()};
-    onBar->startPoint = barStart;
-    onBar->endPoint = barEnd;
-    onBar->currencyPoint = currency->gameObject()->GetComponent<engine::RectTransform>();
-
-    engine::Text* best =
-        kit.Label("NewHighScoreText", canvas, {.position = {0, -380}, .size = {800, 90}, .anchor = top}, "NEW BEST!", notice);
-    best->gameObject()->SetActive(false);
-
-    auto* hud = canvas->AddComponent<GameUIController>();
-    hud->gameState = GameManager::Instance ? GameManager::Instance->gameState : nullptr;
-    if (!hud->gameState)
-        if (auto* gm = e.FindObjectOfType<GameManager>(true)) hud->gameState = gm->gameState;
-    hud->ScoreUI = score;
-    hud->CurrencyTextUI = currency;
-    hud->NewHighScoreText = best->gameObject();
-    hud->levelProgressBar = bar.object;
-    hud->progressBarIMG = bar.fill;
-    hud->penguinsOnBar = onBar;
-    hud->currencyIMG = e.Find("CurrencyIcon");
+    BuildGameplayHud(scene);
 }
 
 void FillFacts(engine::RunnerGameFacts& facts) {

@@ -31,7 +31,7 @@ struct AudioClip {
 std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name,
                                      std::string* error = nullptr);
 std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string* error = nullptr);
-// Reads only a WAVE file's header: rate, channels and length (measuredFrames), no samples.
+// A WAVE file's rate, channels and length (measuredFrames), without converting its samples.
 // Refuses what LoadWavFile refuses.
 std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::string& name,
                                           std::string* error = nullptr);

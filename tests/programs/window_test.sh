@@ -27,7 +27,7 @@ fi
 {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   log="$out/game.log"
-  "$game" --windowed --data-dir "$out/data" >"$log" 2>&1 &
+  "$game" --windowed --start-scene 91 --data-dir "$out/data" >"$log" 2>&1 &
   pid=$!
   trap 'kill -TERM $pid 2>/dev/null || true' EXIT
   fail() { echo "FAIL: $*"; echo "--- game log"; cat "$log"; exit 1; }

@@ -1,0 +1,274 @@
+#include "content/gameplay/GameplayHud.h"
+
+#include <functional>
+#include <string>
+
+#include "content/gameplay/HudValues.h"
+#include "content/kit/SceneKit.h"
+#include "content/kit/TemplateOf.h"
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "hud/GameUIController.h"
+#include "hud/ResumeController.h"
+#include "hud/ReviveOffer.h"
+#include "platform/object/Engine.h"
+#include "platform/object/RectTransform.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/skeleton/UISkeleton.h"
+#include "platform/text/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "rescue/MiniPenguin.h"
+#include "rescue/PenguinsOnBar.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+using namespace hud;
+
+constexpr int kMiniPenguinSkins = 6;
+
+struct MiniPenguinLook {
+    int skin = 0;
+};
+
+// A small rescued penguin: a canvas skeleton standing on its feet at its anchored position,
+// measured from the bar's left end.
+void BuildMiniPenguin(SceneKit& kit, engine::SceneObject& root, const MiniPenguinLook& look) {
+    auto* rect = root.AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {64, 72};
+    root.transform().SetLocalScale({kMiniPenguinStartScale, kMiniPenguinStartScale});
+    auto* skeleton = root.AddComponent<engine::UISkeleton>();
+    skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>("skeletons/mini_penguin"), std::to_string(look.skin));
+    skeleton->scale = kMiniPenguinScale;
+    skeleton->SetAnimation(0, "walk", true);
+    root.AddComponent<MiniPenguin>();
+}
+
+// Plays the click and runs the action, for as long as owner lives.
+void OnClick(engine::Button& button, const engine::Object& owner, std::function<void()> action) {
+    button.onClick.AddListener(owner, [action = std::move(action)] {
+        if (GameManager* gm = GameManager::Instance.Get())
+            if (AudioManager* audio = AudioManager::Instance.Get())
+                if (gm->_SFX) audio->PlaySFX(gm->_SFX->UIclick);
+        action();
+    });
+}
+
+class HudBuilder {
+public:
+    explicit HudBuilder(engine::Scene& scene) : kit(scene) {}
+
+    // An element carrying a picture with a label drawn over it (badges, the countdown).
+    engine::Text* BadgeLabel(const std::string& name, engine::SceneObject* parent, const UIPlace& place,
+                             const std::string& sprite, const std::string& text, const TextLook& look) {
+        engine::Image* picture = kit.Panel(name, parent, place, {.sprite = sprite});
+        auto* label = picture->gameObject()->AddComponent<engine::Text>();
+        label->text = text;
+        label->fontSize = look.size;
+        label->color = look.color;
+        label->alignment = look.alignment;
+        label->wrap = false;
+        label->raycastTarget = false;
+        return label;
+    }
+
+    // A round button with a white icon and a small caption under it.
+    engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, Vec2 at, const std::string& face,
+                                const std::string& icon, const std::string& caption) {
+        engine::Button* button = kit.Button(name, parent, {.position = at, .size = {190, 190}}, {.sprite = face});
+        kit.Panel(name + "Icon", button->gameObject(), {.position = {0, 8}, .size = {104, 104}}, {.sprite = icon});
+        if (!caption.empty())
+            kit.Label(name + "Caption", button->gameObject(), {.position = {0, -130}, .size = {300, 60}}, caption,
+                      {.size = 40, .color = kIce, .wrap = false});
+        return button;
+    }
+
+    // A full-screen page: a dimmed backdrop that keeps taps from the game below, and a card.
+    engine::SceneObject* Page(const std::string& name, engine::SceneObject* canvas, Vec2 cardSize, Vec2 cardAt,
+                              const std::string& title) {
+        engine::SceneObject* page = kit.Element(name, canvas, UIPlace::Fill());
+        engine::Image* dim = kit.Panel(name + "Dim", page, UIPlace::Fill(), {.sprite = "ui/panel_dim"});
+        dim->raycastTarget = true;
+        dim->blocksWorldTaps = true;
+        kit.Panel(name + "Card", page, {.position = cardAt, .size = cardSize}, {.sprite = "ui/panel"});
+        engine::Image* ribbon = kit.Panel(name + "Ribbon", page,
+                                          {.position = {cardAt.x, cardAt.y + cardSize.y / 2 - 10}, .size = {720, 170}},
+                                          {.sprite = "ui/ribbon"});
+        kit.Label(name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {560, 110}}, title,
+                  {.size = 74, .color = kSnow, .wrap = false});
+        page->SetActive(false);
+        return page;
+    }
+
+    SceneKit kit;
+};
+
+}  // namespace
+
+void BuildGameplayHud(engine::Scene& scene) {
+    HudBuilder b(scene);
+    SceneKit& kit = b.kit;
+    engine::Engine& e = kit.engine();
+    if (auto font = kit.Load<engine::Font>("Default_Font")) {
+        if (auto latin = kit.Load<engine::Font>("OtherLanguageFont"))
+            if (font->fallbacks.empty()) font->fallbacks.push_back(latin);
+        e.Service<engine::UISystem>().SetDefaultFont(font);
+    }
+    engine::SceneObject* canvas = kit.Canvas("GameplayCanvas", 0.5f);
+    auto* hud = canvas->AddComponent<GameUIController>();
+    if (GameManager* gm = GameManager::Instance.Get()) hud->gameState = gm->gameState;
+    if (!hud->gameState)
+        if (auto* gm = e.FindObjectOfType<GameManager>(true)) hud->gameState = gm->gameState;
+
+    // --- in play: the top of the screen -------------------------------------------------------
+    engine::Button* pause = kit.Button("pauseButton", canvas, {.position = {120, -130}, .size = {150, 150}, .anchor = {0, 1}},
+                                       {.sprite = "ui/button_blue"});
+    kit.Panel("PauseIcon", pause->gameObject(), {.position = {0, 6}, .size = {84, 84}}, {.sprite = "ui/icon_pause"});
+    OnClick(*pause, *hud, [h = engine::Ref<GameUIController>(hud)] {
+        if (GameUIController* ui = h.Get()) ui->Pause();
+    });
+    hud->pauseButton = pause->gameObject();
+    // The in-run controls come in when the doors have opened.
+    pause->gameObject()->SetActive(false);
+
+    // The fish counter sits where the fish fly to, the top right corner of the shaft.
+    engine::Image* fishIcon = kit.Panel("CurrencyIcon", canvas, {.position = {-195, -144}, .size = {120, 80}, .anchor = {1, 1}},
+                                        {.sprite = "pickups/fish"});
+    hud->currencyIMG = fishIcon->gameObject();
+    hud->CurrencyTextUI = kit.Label("CurrencyTextUI", canvas, {.position = {-62, -144}, .size = {130, 100}, .anchor = {1, 1}},
+                                    "0", {.size = 76, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+    // Sparks where the counter is in the world, over the doors.
+    hud->currencyEFX = kit.Particles("CurrencyBurst",
+                                     {.maxParticles = 24, .texture = "effects/spark", .color = kGold, .lifetime = 0.5f,
+                                      .speed = 3, .size = 0.12f, .rate = 0, .burst = 14, .spreadAngle = 360, .loop = false,
+                                      .duration = 0.05f},
+                                     kCurrencyBurstAt, 0, kCurrencyBurstLayer);
+    hud->currencyEFX->playOnAwake = false;
+
+    // The level bar: its children 1 and 2 are the current and the next level.
+    engine::Image* barBack = kit.Panel("LevelProgressBar", canvas, {.position = {0, -300}, .size = kBarSize, .anchor = {0.5f, 1}},
+                                       {.sprite = "ui/bar_back"});
+    engine::SceneObject* bar = barBack->gameObject();
+    // Child 0 holds the fill and the knob, so the level badges are drawn over the knob at the
+    // bar's ends.
+    engine::SceneObject* body = kit.Element("LevelBarBody", bar, UIPlace::Fill());
+    engine::Image* fill = kit.Panel("LevelFill", body, {.size = {kBarSize.x - 24, kBarSize.y - 24}}, {.sprite = "ui/bar_fill"});
+    fill->fillAmount = 0;
+    engine::Image* pointer = kit.Panel("ProgressPointer", body, {.position = {0, 50}, .size = {70, 70}, .anchor = {0, 0}},
+                                       {.sprite = "ui/bar_pointer"});
+    const TextLook levelLook{.size = 56, .color = kSnow, .wrap = false};
+    b.BadgeLabel("LevelCurrentText", bar, {.size = {124, 124}, .anchor = {0, 0.5f}}, "ui/level_badge", "1", levelLook);
+    b.BadgeLabel("LevelNextText", bar, {.size = {124, 124}, .anchor = {1, 0.5f}}, "ui/level_badge", "2", levelLook);
+    hud->levelProgressBar = bar;
+    hud->progressBarIMG = fill;
+    hud->progressPointer = pointer->rectTransform();
+
+    // The rescued penguins walk along the top of the bar.
+    engine::SceneObject* track = kit.Element("BarPenguins", bar, {.size = {0, 0}});
+    auto* trackRect = track->GetComponent<engine::RectTransform>();
+    trackRect->SetAnchors({0, 1}, {1, 1});
+    trackRect->sizeDelta = {0, 0};
+    auto* onBar = track->AddComponent<PenguinsOnBar>();
+    for (int skin = 0; skin < kMiniPenguinSkins; ++skin)
+        onBar->penguinTemplates.push_back(TemplateOf("MiniPenguin", MiniPenguinLook{skin}, BuildMiniPenguin));
+    onBar->startPoint = kit.Element("BarStart", track, {.position = {kBarInset, PenguinsOnBar::kRestY}, .size = {10, 10},
+                                                        .anchor = {0, 0.5f}})
+                            ->GetComponent<engine::RectTransform>();
+    onBar->endPoint = kit.Element("BarEnd", track, {.position = {-kBarInset, PenguinsOnBar::kRestY}, .size = {10, 10},
+                                                    .anchor = {1, 0.5f}})
+                          ->GetComponent<engine::RectTransform>();
+    onBar->currencyPoint = fishIcon->rectTransform();
+    hud->penguinsOnBar = onBar;
+
+    hud->ScoreUI = kit.Label("ScoreUI", canvas, {.position = {0, -470}, .size = {800, 200}, .anchor = {0.5f, 1}}, "0",
+                             {.size = 150, .color = kSnow, .wrap = false});
+    hud->ScoreUI->gameObject()->SetActive(false);
+    engine::Text* best = kit.Label("NewHighScoreText", canvas, {.position = {0, -610}, .size = {640, 100}, .anchor = {0.5f, 1}},
+                                   "NEW BEST!", {.size = 68, .color = kGold, .wrap = false});
+    for (float side : {-1.0f, 1.0f})
+        kit.Panel(side < 0 ? "NewBestStarLeft" : "NewBestStarRight", best->gameObject(),
+                  {.position = {side * 270, 4}, .size = {70, 70}}, {.color = kGold, .sprite = "ui/icon_star"});
+    best->gameObject()->SetActive(false);
+    hud->NewHighScoreText = best->gameObject();
+    engine::Text* bonus = kit.Label("BonusTextUI", canvas, {.position = {0, 300}, .size = {960, 160}}, "",
+                                    {.size = 96, .color = kOrange, .wrap = false});
+    bonus->gameObject()->SetActive(false);
+    hud->BonusTextUI = bonus;
+
+    // --- the pause page -----------------------------------------------------------------------
+    engine::SceneObject* pausePage = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, "PAUSED");
+    engine::Button* resume = kit.Button("ResumeButton", pausePage, {.position = {0, 170}, .size = {480, 172}},
+                                        {.sprite = "ui/button_wide_green"}, "RESUME", {.size = 70, .color = kSnow});
+    OnClick(*resume, *hud, [h = engine::Ref<GameUIController>(hud)] {
+        if (GameUIController* ui = h.Get()) ui->ResumeFromPause();
+    });
+    engine::Button* pauseHome = b.RoundButton("PauseHome", pausePage, {-150, -110}, "ui/button_blue", "ui/icon_home", "HOME");
+    engine::Button* pauseRestart =
+        b.RoundButton("PauseRestart", pausePage, {150, -110}, "ui/button_orange", "ui/icon_restart", "RESTART");
+    hud->PausePanel = pausePage;
+
+    // --- the resume countdown: a disc with the number on it, punched in each second ----------
+    engine::Text* countdownText = b.BadgeLabel("ResumeCountdown", canvas, {.position = {0, 80}, .size = {320, 320}},
+                                               "ui/countdown_ring", "3", {.size = 190, .color = kSnow});
+    engine::SceneObject* countdown = countdownText->gameObject();
+    countdown->AddComponent<ResumeController>()->resumeTimeText = countdownText;
+    countdown->SetActive(false);
+    hud->resumeCountdown = countdown;
+
+    // --- the end page -------------------------------------------------------------------------
+    engine::SceneObject* endPage = b.Page("EndPanel", canvas, {800, 1120}, {0, 20}, "GAME OVER");
+    kit.Label("ScoreCaption", endPage, {.position = {0, 380}, .size = {600, 70}}, "SCORE", {.size = 54, .color = kIce});
+    hud->FinalScoreUI = kit.Label("FinalScoreUI", endPage, {.position = {0, 270}, .size = {700, 150}}, "0",
+                                  {.size = 130, .color = kSnow, .wrap = false});
+    kit.Panel("BestIcon", endPage, {.position = {-110, 150}, .size = {64, 64}}, {.color = kGold, .sprite = "ui/icon_trophy"});
+    kit.Label("BestCaption", endPage, {.position = {30, 150}, .size = {220, 70}}, "BEST",
+              {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
+    hud->HighScoreUI = kit.Label("HighScoreUI", endPage, {.position = {0, 60}, .size = {600, 110}}, "0",
+                                 {.size = 90, .color = kGold, .wrap = false});
+
+    // The revive offer: paid with fish; its badge counts the seconds left.
+    engine::Button* revive = kit.Button("WatchAdButton", endPage, {.position = {0, -130}, .size = {560, 190}},
+                                        {.sprite = "ui/button_wide_green"});
+    kit.Label("ReviveCaption", revive->gameObject(), {.position = {-90, 36}, .size = {300, 80}}, "REVIVE",
+              {.size = 62, .color = kSnow, .wrap = false});
+    kit.Panel("RevivePriceIcon", revive->gameObject(), {.position = {-150, -38}, .size = {84, 56}}, {.sprite = "pickups/fish"});
+    engine::Text* price = kit.Label("RevivePriceText", revive->gameObject(), {.position = {-20, -38}, .size = {160, 70}}, "",
+                                    {.size = 54, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+    hud->ReviveAdTextUI = b.BadgeLabel("ReviveAdTextUI", revive->gameObject(),
+                                       {.position = {-100, 0}, .size = {140, 140}, .anchor = {1, 0.5f}}, "ui/level_badge",
+                                       "5", {.size = 72, .color = kSnow});
+    revive->gameObject()->SetActive(false);
+    hud->WatchAdButton = revive->gameObject();
+    hud->EndPanel = endPage;
+
+    auto* offer = canvas->AddComponent<ReviveOffer>();
+    offer->price = kRevivePrice;
+    offer->hud = hud;
+    offer->resumeCountdown = countdown;
+    offer->priceText = price;
+    OnClick(*revive, *offer, [o = engine::Ref<ReviveOffer>(offer)] {
+        if (ReviveOffer* r = o.Get()) r->Take();
+    });
+
+    engine::Button* endHome = b.RoundButton("EndHome", endPage, {-150, -380}, "ui/button_blue", "ui/icon_home", "HOME");
+    engine::Button* endRestart =
+        b.RoundButton("EndRestart", endPage, {150, -380}, "ui/button_orange", "ui/icon_restart", "RESTART");
+    for (engine::Button* home : {pauseHome, endHome})
+        OnClick(*home, *hud, [h = engine::Ref<GameUIController>(hud)] {
+            if (GameUIController* ui = h.Get()) ui->Home();
+        });
+    for (engine::Button* restart : {pauseRestart, endRestart})
+        OnClick(*restart, *hud, [h = engine::Ref<GameUIController>(hud)] {
+            if (GameUIController* ui = h.Get()) ui->Restart();
+        });
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#include "content/gameplay/TutorialScene.h"
+
+#include <string>
+
+#include "content/gameplay/HudValues.h"
+#include "content/kit/SceneKit.h"
+#include "hud/TutorialPopUp.h"
+#include "platform/object/SceneObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+using namespace hud;
+
+// A pop-up card with a title ribbon; hidden until its tutorial shows it.
+engine::SceneObject* Card(SceneKit& kit, const std::string& name, engine::SceneObject* canvas, Vec2 at, Vec2 size,
+                          const std::string& title) {
+    engine::SceneObject* card = kit.Panel(name, canvas, {.position = at, .size = size}, {.sprite = "ui/panel"})->gameObject();
+    engine::Image* ribbon = kit.Panel(name + "Ribbon", card, {.position = {0, size.y / 2 - 10}, .size = {680, 160}},
+                                      {.sprite = "ui/ribbon"});
+    kit.Label(name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {540, 100}}, title,
+              {.size = 66, .color = kSnow, .wrap = false});
+    card->SetActive(false);
+    return card;
+}
+
+void Line(SceneKit& kit, engine::SceneObject* card, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
+          engine::Color color, float textSize = 50) {
+    kit.Label(name, card, {.position = at, .size = size}, text, {.size = textSize, .color = color});
+}
+
+void Build(engine::Scene& scene) {
+    SceneKit kit(scene);
+    engine::SceneObject* canvas = kit.Canvas("TutorialCanvas", 0.5f);
+    canvas->GetComponent<engine::Canvas>()->sortingOrder = kTutorialCanvasOrder;
+    auto* popUp = canvas->AddComponent<TutorialPopUp>();
+
+    // The first game: how to move and what to keep away from.
+    engine::SceneObject* gate = Card(kit, "BeforeGateTutorial", canvas, {0, 60}, {860, 980}, "HOW TO PLAY");
+    kit.Panel("GateTap", gate, {.position = {0, 210}, .size = {230, 230}}, {.sprite = "ui/tutorial_tap"});
+    Line(kit, gate, "GateTapText", {0, 30}, {760, 120}, "Tap to jump to the other wall", kSnow, 58);
+    kit.Panel("GateIce", gate, {.position = {-300, -110}, .size = {70, 110}}, {.sprite = "walls/ice_layer"});
+    Line(kit, gate, "GateIceText", {50, -110}, {560, 110}, "Ice lets you grow back", kIce);
+    kit.Panel("GateLava", gate, {.position = {-300, -250}, .size = {70, 110}}, {.sprite = "walls/heat_layer"});
+    Line(kit, gate, "GateLavaText", {50, -250}, {560, 110}, "Lava melts you away", kOrange);
+    Line(kit, gate, "GateSpikesText", {0, -380}, {760, 100}, "Dodge the falling spikes!", kGold, 54);
+    popUp->BeforeGateTutorial = gate;
+
+    // The first trapped penguin: low on the screen, clear of the penguin it points at.
+    engine::SceneObject* rescue = Card(kit, "TrappedPenguin", canvas, {0, -470}, {860, 620}, "RESCUE!");
+    kit.Panel("RescuePenguin", rescue, {.position = {-270, -20}, .size = {170, 210}}, {.sprite = "rescue/trapped_penguin"});
+    Line(kit, rescue, "RescueText", {90, 40}, {560, 180}, "Touch trapped penguins to save them", kSnow, 52);
+    Line(kit, rescue, "RescueFishText", {90, -140}, {600, 140}, "A full bar turns each one\ninto a fish", kGold, 46);
+    popUp->TrappedPenguin = rescue;
+
+    // Placed on the penguin's middle, its tip stops just above the penguin's head.
+    engine::Image* pointer = kit.Panel("TutorialPointer", canvas, {.size = {100, 138}, .pivot = {0.5f, -0.6f}},
+                                       {.sprite = "ui/tutorial_pointer"});
+    pointer->gameObject()->SetActive(false);
+    popUp->pointer = pointer->rectTransform();
+}
+
+}  // namespace
+
+void RegisterTutorial(engine::SceneManager& scenes) { scenes.Register(kTutorialScene, "Tutorial", Build); }
+
+}  // namespace content
