@@ -21,10 +21,10 @@ public:
 
     void SetText(const std::string& text);
     const std::string& text() const { return text_; }
-    // Half the width the shown characters take, from the label's centre.
-    float halfWidth() const { return advance * static_cast<float>(shown_) / 2; }
+    // Half the width the shown characters take, from the label's centre (local units).
+    float halfWidth() const { return halfWidth_; }
 
 private:
     std::string text_;
-    int shown_ = 0;
+    float halfWidth_ = 0;
 };

@@ -156,7 +156,12 @@ TEST_F(Run, AScoreLabelWonAtTheEdgeStaysWholeOnTheScreen) {
             if (l->text() == "+25") label = l;
         ASSERT_NE(label, nullptr);
         const float at = label->transform()->position().x;
-        EXPECT_LE(std::fabs(at) + label->halfWidth(), half + 1e-4f) << x;
+        for (const auto& letter : label->letters)
+            if (letter && letter->enabled()) {
+                const engine::Rect r = letter->WorldBounds();
+                EXPECT_GE(r.x, -half - 1e-4f) << x;
+                EXPECT_LE(r.xMax(), half + 1e-4f) << x;
+            }
         if (std::fabs(x) < 1) {
             EXPECT_FLOAT_EQ(at, x) << "a label inside the screen stays where it was won";
         }
