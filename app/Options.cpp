@@ -79,22 +79,26 @@ std::string UsageText() {
            "  --windowed             start in a window (window; the default)\n"
            "  --data-dir DIR         where the preference store lives\n"
            "  --pref KEY=TYPE:VALUE  set a stored preference first; TYPE is int, float or string\n"
-           "  --seed N               seed of the random source (default 1)\n"
+           "  --seed N               seed of the random source (default 1 headless; the window picks\n"
+           "                         one and logs it)\n"
            "  --system-language L    the device language (English, French, German, ...)\n"
            "  --start-scene N        open scene N first (default 0, the logo scene)\n"
+           "  --autoplay             a built-in bot plays the gameplay scene (in the window: an\n"
+           "                         attract mode)\n"
            "  --headless             run without a window, sound or wall clock\n"
+           "window only:\n"
+           "  --record FILE          write the run's input as a script that --headless --script replays\n"
            "headless only:\n"
            "  --fps N                fixed frame rate of the simulated clock, 3 to 1000 (default 60)\n"
            "  --frames N             stop after N frames (default: at `quit`, or 36000)\n"
            "  --script FILE          input script; - reads standard input\n"
-           "  --autoplay             a built-in bot plays the gameplay scene\n"
            "  --out FILE             write state lines there instead of standard output\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     o = Options{};
     bool sawFullscreen = false, sawWindowed = false;
-    std::vector<std::string> headlessOnly;
+    std::vector<std::string> headlessOnly, windowOnly;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -156,6 +160,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             unsigned long long seed = 0;
             if (!engine::ParseUnsignedNumber(value, ULLONG_MAX, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
             o.seed = seed;
+            o.seedGiven = true;
         } else if (arg == "--system-language") {
             if (!takeValue("a language name")) return false;
             if (!IsLanguageName(value)) return bad("not a language name (English, French, German, Portuguese, Spanish, Arabic, ...)");
@@ -183,7 +188,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--autoplay") {
             if (!noValue()) return false;
             o.autoplay = true;
-            headlessOnly.push_back(arg);
+        } else if (arg == "--record") {
+            if (!takeValue("a file")) return false;
+            if (value.empty()) return bad("the file name is empty");
+            o.record = value;
+            windowOnly.push_back(arg);
         } else if (arg == "--out") {
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
@@ -201,6 +210,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     }
     if (o.headless && (sawFullscreen || sawWindowed)) {
         error = std::string(sawFullscreen ? "--fullscreen" : "--windowed") + " is for the window, not --headless";
+        return false;
+    }
+    if (o.headless && !windowOnly.empty()) {
+        error = windowOnly.front() + " is for the window, not --headless";
         return false;
     }
     if (!o.headless && !headlessOnly.empty()) {

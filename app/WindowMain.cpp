@@ -8,21 +8,25 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "app/GameSetup.h"
+#include "app/InputRecorder.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
+#include "platform/backend/headless/RunnerReport.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
+#include "platform/core/Quoted.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -47,7 +51,7 @@ std::string ScreenshotPath(const std::string& dataDir, int frame) {
         .string();
 }
 
-// Keeps the loop at most at `fps` frames per second (vsync may already hold it there).
+// Waits until the next of `fps` iterations a second is due (vsync may already hold it there).
 class FrameLimiter {
 public:
     void Wait(int fps) {
@@ -69,14 +73,59 @@ private:
     std::chrono::steady_clock::time_point next_{};
 };
 
+// The game steps in fixed frames of 1/60 s, as many as real time asks, so a run depends only on
+// its seed and its input frame by frame (and replays headless). Behind by more than a few
+// frames (a stall, a dragged window), the game slows down rather than racing to catch up.
+class FixedSteps {
+public:
+    static constexpr double kStep = 1.0 / 60;
+    static constexpr int kMaxPerDraw = 4;
+
+    // Frames due now.
+    int Due() {
+        const auto now = std::chrono::steady_clock::now();
+        owed_ += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        int due = static_cast<int>(owed_ / kStep);
+        if (due > kMaxPerDraw) {
+            due = kMaxPerDraw;
+            owed_ = due * kStep;
+        }
+        owed_ -= due * kStep;
+        return due;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    double owed_ = kStep;  // the first frame runs at once
+};
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    const uint64_t high = device(), low = device();
+    return (high << 32) ^ low ^
+           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
+    if (!options.record.empty()) {
+        std::string error;
+        if (!InputRecorder::Check(options.record, error)) return Fail(2, error);
+    }
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
         // A folder the player named is a bad argument; the default one failing is the machine's.
         std::string error;
         if (!EnsureDataFolder(dataDir, !options.dataDir.empty(), error)) return Fail(options.dataDir.empty() ? 1 : 2, error);
+    }
+    Options run = options;
+    if (!run.seedGiven) run.seed = FreshSeed();
+    InputRecorder recorder;
+    if (!options.record.empty()) {
+        std::string error;
+        if (!recorder.Open(options.record, error)) return Fail(2, error);
     }
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Penguin Shaft");
@@ -130,15 +179,27 @@ int RunWindow(const Options& options) {
         engine.Service<engine::DeviceService>().SetDevice(
             std::make_unique<engine::SdlDevice>(dataDir, options.systemLanguage));
         engine.Service<engine::RenderSystem>().SetBackend(&renderer);
-        if (!PrepareEngine(engine, options, dataDir, error) || !OpenStartScene(engine, options.startScene, error)) {
+        if (!PrepareEngine(engine, run, dataDir, error)) {
             SDL_Quit();
             return Fail(2, error);
         }
+        engine::Log::Info("seed " + std::to_string(run.seed) + " (--seed " + std::to_string(run.seed) +
+                          " plays the same run again)");
+        recorder.Begin(engine, run, run.seed);
+        if (!OpenStartScene(engine, options.startScene, error)) {
+            SDL_Quit();
+            return Fail(2, error);
+        }
+        const engine::RunnerReport::AutoplayBot* bot = nullptr;
+        if (options.autoplay) {
+            bot = &engine.Service<engine::RunnerReport>().autoplayBot();
+            if (!*bot) engine::Log::Info("--autoplay: no scene has an autoplay bot yet; the game goes on without one");
+        }
 
         FrameLimiter limiter;
-        auto last = std::chrono::steady_clock::now();
-        double step = 1.0 / 60;
-        while (true) {
+        FixedSteps steps;
+        bool quit = false, screenshot = false;
+        while (!quit) {
             engine::WindowRequests requests;
             SDL_Event event;
             while (SDL_PollEvent(&event)) sdlInput.Handle(event, input, requests);
@@ -146,24 +207,36 @@ int RunWindow(const Options& options) {
             if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
             if (requests.resized || requests.toggleFullscreen) applyGeometry();
             audio.SetPaused(sdlInput.inBackground());
+            screenshot = screenshot || requests.screenshot;
 
-            engine.RunFrame(step);
-            if (requests.screenshot) {
-                const std::string path = ScreenshotPath(dataDir, engine.clock().frameCount());
-                std::error_code ec;
-                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-                renderer.SaveScreenshot(path);
+            // Every frame due runs; only the last one is drawn.
+            const int due = steps.Due();
+            for (int i = 0; i < due && !quit; ++i) {
+                if (bot && *bot) (*bot)(engine);
+                engine.SetDrawEnabled(i == due - 1);
+                engine.RunFrame(FixedSteps::kStep);
+                recorder.AfterFrame(engine, !bot || !*bot);
+                quit = engine.quitRequested();
             }
-            window.Present();
+            if (due > 0) {
+                if (screenshot) {
+                    screenshot = false;
+                    const std::string path = ScreenshotPath(dataDir, engine.clock().frameCount());
+                    std::error_code ec;
+                    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+                    renderer.SaveScreenshot(path);
+                }
+                window.Present();
+            }
             audio.Pump();
-            if (engine.quitRequested()) break;
 
-            // Minimised or behind other windows the game is paused; a few frames a second do.
+            // Minimised or behind other windows the game is paused; a few draws a second do.
             const int target = engine.clock().targetFrameRate();
             limiter.Wait(sdlInput.inBackground() ? 15 : target > 0 ? target : window.refreshRate());
-            const auto now = std::chrono::steady_clock::now();
-            step = std::chrono::duration<double>(now - last).count();
-            last = now;
+        }
+        if (!recorder.End(engine)) {
+            status = 1;
+            engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");
         }
         engine.Service<engine::RenderSystem>().SetBackend(nullptr);
     }

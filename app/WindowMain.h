@@ -23,15 +23,18 @@ struct Options {
     // Empty: the default data folder (window) or a fresh temporary folder (headless).
     std::string dataDir;
     uint64_t seed = 1;
+    bool seedGiven = false;  // the window picks a fresh seed otherwise
     std::vector<Pref> prefs;
     // Empty: the system's own (window); "English" headless.
     std::string systemLanguage;
     int startScene = 0;
+    bool autoplay = false;
+    // Window only: the run's input is written there as a runner script.
+    std::string record;
     // Headless only.
     int fps = 60;
     long long frames = -1;  // -1: until `quit`, at most kDefaultFrames
     std::string script;     // "-": standard input
-    bool autoplay = false;
     std::string out;
 
     static constexpr long long kDefaultFrames = 36000;

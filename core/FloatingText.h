@@ -21,7 +21,10 @@ public:
 
     void SetText(const std::string& text);
     const std::string& text() const { return text_; }
+    // Half the width the shown characters take, from the label's centre (local units).
+    float halfWidth() const { return halfWidth_; }
 
 private:
     std::string text_;
+    float halfWidth_ = 0;
 };

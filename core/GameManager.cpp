@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -277,7 +278,15 @@ void GameManager::AnimateExtraScore(const std::string& s, float xPos) {
         if (engine::SceneObject* label = pools->spawnObject("FloatingText", {xPos, -3.5f}, 0)) {
             // Upright on the screen while the camera is upside down.
             if (_GameMode == eGamePowerMode::Reverse) label->transform().SetRotation(180);
-            if (auto* text = label->GetComponent<FloatingText>()) text->SetText("+" + s);
+            if (auto* text = label->GetComponent<FloatingText>()) {
+                text->SetText("+" + s);
+                // Whole on the screen: a score won at the edge would otherwise be cut in half.
+                if (ScreenBounds::Instance && ScreenBounds::Instance->hasBox) {
+                    const float edge = ScreenBounds::BOUNDS().extents.x - text->halfWidth();
+                    const engine::Vec2 at = label->transform().position();
+                    if (edge > 0) label->transform().SetPosition({std::clamp(at.x, -edge, edge), at.y});
+                }
+            }
             engine::Ref<engine::SceneObject> keep = label;
             engine::Tween::MoveY(label, -2.5f, 0.5f).SetRealTime().OnComplete([keep] {
                 if (engine::SceneObject* o = keep.Get()) o->SetActive(false);

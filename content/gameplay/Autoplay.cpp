@@ -1,5 +1,6 @@
 #include "content/gameplay/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "core/GameManager.h"
 #include "hazards/ObjectPooling.h"
 #include "hazards/Powerup.h"
+#include "hazards/WallObstacle.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
@@ -29,10 +32,57 @@ constexpr float kCrossing = 0.26f;
 // Real seconds between the end of a run and the next one.
 constexpr double kRestartDelay = 1.5;
 
+// Half the penguin's width, and how far apart a killer and the penguin must stand not to touch.
+constexpr float kPenguinHalfWidth = 0.4f;
+constexpr float kLaneReach = 0.95f;
+
 struct BotState {
     double endedAt = -1;
     std::vector<Powerup*> powerups;
+    std::vector<WallObstacle*> walls;
 };
+
+// Seconds until a killer on the side first reaches the penguin's height; a large number if none.
+float KillerArrival(int side, float py, float halfHeight) {
+    float first = 1e9f;
+    for (const auto& ref : GameManager::Obstacles) {
+        engine::SceneObject* o = ref.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const engine::Vec2 p = o->transform().position();
+        if ((p.x < 0 ? -1 : 1) != side) continue;
+        const float v = GameManager::DIFFICULTY_SPEED();
+        const float bottom = p.y - kKillerHalf, top = p.y + kKillerHalf;
+        if (top < py - halfHeight - kMargin) continue;  // gone by
+        const float t = bottom > py + halfHeight + kMargin ? (bottom - py - halfHeight - kMargin) / v : 0;
+        first = std::min(first, t);
+    }
+    return first;
+}
+
+// Whether a mid-wall will hold a crossing from this side so close to the lane that a killer
+// arriving at killerAt still hits the penguin, and the wall is not in the way yet: then the
+// only way out is to leave now.
+bool WallTrap(BotState& state, engine::Engine& e, int side, float px, float py, float halfHeight, float killerAt) {
+    std::vector<WallObstacle*>& walls = state.walls;
+    walls.clear();
+    e.FindObjectsOfType(walls);
+    for (WallObstacle* wall : walls) {
+        auto* box = wall->GetComponent<engine::BoxCollider>();
+        if (!box || wall->Speed <= 0) continue;
+        const engine::Vec2 at = wall->transform()->position();
+        const engine::Vec2 scale = wall->transform()->localScale();
+        const float halfW = box->size.x * scale.x * 0.5f, halfH = box->size.y * scale.y * 0.5f;
+        const float nearEdge = side < 0 ? at.x - halfW : at.x + halfW;
+        const float heldX = nearEdge + static_cast<float>(side) * kPenguinHalfWidth;
+        if (std::fabs(heldX - px) >= kLaneReach) continue;  // held clear of the lane: safe there
+        const float bottom = at.y - halfH, top = at.y + halfH;
+        if (bottom <= py + halfHeight) continue;  // already level with the penguin (or past)
+        const float from = (bottom - py - halfHeight) / wall->Speed;
+        const float to = (top - py + halfHeight) / wall->Speed;
+        if (from < killerAt + kCrossing && to > killerAt) return true;
+    }
+    return false;
+}
 
 // Whether a killer on the side (-1 left, +1 right) will overlap the penguin's height at any
 // moment between t0 and t1 seconds from now.
@@ -109,6 +159,12 @@ void Step(BotState& state, engine::Engine& e) {
         if (otherClear || !Danger(other, py, half, 0, kCrossing)) Tap(e);
         return;
     }
+    // A killer on the way down here and a wall about to close the way across before it comes.
+    const float killerAt = KillerArrival(side, py, half);
+    if (killerAt < 1.5f && otherClear && WallTrap(state, e, side, player->transform().position().x, py, half, killerAt)) {
+        Tap(e);
+        return;
+    }
     // A power-up about to cross the penguin's height in the middle of the shaft: go and meet it.
     std::vector<Powerup*>& found = state.powerups;
     found.clear();
@@ -122,8 +178,11 @@ void Step(BotState& state, engine::Engine& e) {
         }
     }
     if (meltsHere) {
-        const bool desperate = scale < full * 0.3f;
-        if (otherClear || desperate) Tap(e);
+        // The smaller the penguin, the narrower the gap it takes on the ice side; with a moment
+        // of melting left it goes whatever comes.
+        const bool gap = scale < full * 0.45f && !Danger(other, py, half, kCrossing * 0.8f, kCrossing + 0.1f);
+        const bool desperate = scale < full * 0.12f;
+        if (otherClear || gap || desperate) Tap(e);
     }
 }
 

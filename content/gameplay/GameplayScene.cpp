@@ -9,6 +9,7 @@
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
 #include "content/gameplay/ScrollingBackgrounds.h"
+#include "content/kit/SceneKit.h"
 #include "core/DifficultyManager.h"
 #include "core/GameManager.h"
 #include "hazards/DoorController.h"
@@ -16,23 +17,14 @@
 #include "hazards/ObjectPooling.h"
 #include "hazards/ObstaclesSpawner.h"
 #include "hazards/Powerup.h"
-#include "hud/GameUIController.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/object/Engine.h"
-#include "platform/object/RectTransform.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/text/Font.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
 #include "player/ScreenBounds.h"
@@ -48,87 +40,33 @@ using engine::Vec2;
 const char* const kPoolTags[] = {"Killer1", "Killer2", "Killer3", "Killer4", "WallObstacle1", "WallObstacle2",
                                  "FrozenFish", "Penguin", "Fish", "FloatingText"};
 
-class Builder {
-public:
-    Builder() : e(*engine::Engine::Current()), assets(e.Service<engine::AssetCatalogue>()) {}
+// The shaft's side strips, the fog rising from the heat edge, and the rescue effects.
+const ParticlePreset kSmallFog{.texture = "effects/particle_soft", .lifetime = 3.5f, .speed = 3.2f, .size = 0.5f,
+                               .rate = 10, .spreadAngle = 10, .radius = 0.6f};
+const ParticlePreset kBigFog{.texture = "effects/particle_soft", .lifetime = 3.5f, .speed = 3.2f, .size = 1.2f,
+                             .rate = 4, .spreadAngle = 10, .radius = 0.6f};
+const ParticlePreset kHeatSparks{.texture = "effects/spark", .color = {1, 0.7f, 0.25f, 1}, .lifetime = 2.6f,
+                                 .speed = 3.2f, .size = 0.14f, .rate = 9, .spreadAngle = 10, .radius = 0.6f};
+const ParticlePreset kRescueSnow{.maxParticles = 40, .texture = "effects/snowflake", .color = {0.85f, 0.95f, 1, 1},
+                                 .lifetime = 0.6f, .speed = 3, .rate = 0, .burst = 18, .spreadAngle = 360,
+                                 .loop = false, .duration = 0.05f};
+const ParticlePreset kFishSparks{.maxParticles = 30, .texture = "effects/spark", .color = {1, 0.85f, 0.3f, 1},
+                                 .lifetime = 0.6f, .speed = 3.5f, .rate = 0, .burst = 14, .spreadAngle = 360,
+                                 .loop = false, .duration = 0.05f};
+constexpr float kShaftHeight = 10.5f;
+constexpr float kSideWallWidth = 0.5f;
+constexpr Vec2 kFogAt{0, -5.5f};
 
-    engine::SpriteRenderer* Sprite(const std::string& name, const std::string& address, Vec2 at, float scale, int sort,
-                                   engine::SceneObject* parent = nullptr) {
-        engine::SceneObject* o = e.CreateObject(name, parent);
-        if (parent)
-            o->transform().SetLocalPosition(at);
-        else
-            o->transform().SetPosition(at);
-        o->transform().SetLocalScale({scale, scale});
-        auto* r = o->AddComponent<engine::SpriteRenderer>();
-        r->sprite = assets.Load<engine::Sprite>(address);
-        r->sortingLayer = sort;
-        return r;
-    }
-
-    // A strip whose texture repeats along its length.
-    engine::SpriteRenderer* Strip(const std::string& name, const std::string& address, Vec2 at, Vec2 size, int sort) {
-        engine::SpriteRenderer* r = Sprite(name, address, at, 1, sort);
-        if (r->sprite && r->sprite->texture) r->sprite->texture->repeat = true;
-        r->drawMode = engine::SpriteRenderer::DrawMode::Tiled;
-        r->size = size;
-        return r;
-    }
-
-    engine::SceneObject* Element(const std::string& name, engine::SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        engine::SceneObject* o = e.CreateObject(name, parent);
-        auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->SetAnchors(anchor, anchor);
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
-        return o;
-    }
-
-    engine::Text* Label(const std::string& name, engine::SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 box,
-                        float size, engine::TextAnchor align) {
-        auto* t = Element(name, parent, anchor, position, box)->AddComponent<engine::Text>();
-        t->font = font;
-        t->fontSize = size;
-        t->color = {1, 1, 1, 1};
-        t->alignment = align;
-        t->wrap = false;
-        t->raycastTarget = false;
-        return t;
-    }
-
-    engine::Image* Picture(const std::string& name, engine::SceneObject* parent, const std::string& address, Vec2 anchor,
-                           Vec2 position, Vec2 size) {
-        auto* image = Element(name, parent, anchor, position, size)->AddComponent<engine::Image>();
-        image->sprite = assets.Load<engine::Sprite>(address);
-        image->raycastTarget = false;
-        return image;
-    }
-
-    engine::Engine& e;
-    engine::AssetCatalogue& assets;
-    std::shared_ptr<engine::Font> font;
-};
-
-engine::ParticleSystem* Fog(engine::SceneObject* parent, const std::string& name, const std::string& texture, float size,
-                            float rate, engine::AssetCatalogue& assets) {
-    engine::SceneObject* o = parent->engine().CreateObject(name, parent);
-    o->transform().SetLocalPosition({0, -5.5f});
-    auto* ps = o->AddComponent<engine::ParticleSystem>(64);
-    if (auto s = assets.Load<engine::Sprite>(texture)) ps->texture = s->texture;
-    ps->startLifetime = 3.5f;
-    ps->startSpeed = 3.2f;
-    ps->startSize = size;
-    ps->emissionRate = rate;
-    ps->spreadAngle = 10;
-    ps->radius = 0.6f;
-    ps->sortingLayer = kWallSort + 2;
+// A burst the scene keeps and plays again each time (it outlives whatever triggered it).
+engine::ParticleSystem* SceneBurst(SceneKit& kit, const std::string& name, const ParticlePreset& preset) {
+    engine::ParticleSystem* ps = kit.Particles(name, preset, {}, 0, kEffectSort);
+    ps->playOnAwake = false;
     return ps;
 }
 
 void Build(engine::Scene& scene) {
-    Builder b;
-    engine::Engine& e = b.e;
-    auto& assets = b.assets;
+    SceneKit kit(scene);
+    engine::Engine& e = kit.engine();
 
     // Only the penguin meets the other things; nothing else needs a contact test.
     auto& physics = e.Service<engine::Physics>();
@@ -137,86 +75,55 @@ void Build(engine::Scene& scene) {
 
     AddGameControl();
 
-    // --- the world -----------------------------------------------------------------------
-    engine::SceneObject* cameraObject = e.CreateObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = kCameraSize;
-    camera->backgroundColor = {0.04f, 0.12f, 0.24f, 1};
+    // --- the shaft ---------------------------------------------------------------------------
+    kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
+    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort);
 
-    AddScrollingBackgrounds(e, assets, kCameraSize, kBackgroundSort);
-
+    // Ice on the left, lava on the right; the edge strips a sixth of their width in from each
+    // screen edge set where the penguin rests.
     const float halfWidth = kCameraSize * 0.5625f;
     const float stripX = halfWidth - kIceStripWidth / 2;
-    b.Strip("IceWall", "walls/ice_wall", {-halfWidth + 0.15f, 0}, {0.5f, 10.5f}, kWallSort);
-    b.Strip("LavaWall", "walls/lava_wall", {halfWidth - 0.15f, 0}, {0.5f, 10.5f}, kWallSort);
-    engine::SpriteRenderer* ice = b.Strip("IceLayer", "walls/ice_layer", {-stripX, 0}, {kIceStripWidth, 10.5f}, kWallSort + 1);
+    kit.Strip("walls/ice_wall", {-halfWidth + 0.15f, 0}, {kSideWallWidth, kShaftHeight}, kWallSort);
+    kit.Strip("walls/lava_wall", {halfWidth - 0.15f, 0}, {kSideWallWidth, kShaftHeight}, kWallSort);
+    engine::SpriteRenderer* ice = kit.Strip("walls/ice_layer", {-stripX, 0}, {kIceStripWidth, kShaftHeight}, kWallSort + 1);
     ice->gameObject()->SetTag("Ice Layer");
-    engine::SpriteRenderer* heat = b.Strip("HeatLayer", "walls/heat_layer", {stripX, 0}, {kIceStripWidth, 10.5f}, kWallSort + 1);
-    heat->SetMaterial(engine::Material::Create("walls/heat_layer"));
+    engine::SpriteRenderer* heat = kit.Strip("walls/heat_layer", {stripX, 0}, {kIceStripWidth, kShaftHeight}, kWallSort + 1);
+
     auto* edge = heat->gameObject()->AddComponent<EdgeLayersController>();
     edge->heatLayerSprite = heat->sprite;
-    edge->heatLayerMaterial = heat->sharedMaterial() ? heat->sharedMaterial() : engine::Material::Create("walls/heat_layer");
+    edge->heatLayerMaterial = heat->sharedMaterial();
     edge->iceLayerSprite = ice->sprite;
-    edge->iceLayerMaterial = engine::Material::Create("walls/ice_layer");
-    edge->smallFogEFX = Fog(heat->gameObject(), "SmallFog", "effects/particle_soft", 0.5f, 10, assets);
-    edge->bigFogEFX = Fog(heat->gameObject(), "BigFog", "effects/particle_soft", 1.2f, 4, assets);
-    engine::ParticleSystem* sparks = Fog(heat->gameObject(), "Sparks", "effects/spark", 0.14f, 9, assets);
-    sparks->startColor = {1, 0.7f, 0.25f, 1};
-    sparks->startLifetime = 2.6f;
-    edge->SparksEFX = sparks;
+    edge->iceLayerMaterial = ice->sharedMaterial();
+    edge->smallFogEFX = kit.Particles("SmallFog", kSmallFog, kFogAt, 0, kWallSort + 2, heat->gameObject());
+    edge->bigFogEFX = kit.Particles("BigFog", kBigFog, kFogAt, 0, kWallSort + 2, heat->gameObject());
+    edge->SparksEFX = kit.Particles("Sparks", kHeatSparks, kFogAt, 0, kWallSort + 2, heat->gameObject());
 
-    e.CreateObject("ScreenBounds")->AddComponent<ScreenBounds>()->zScale = kScreenDepth;
+    kit.Object("ScreenBounds")->AddComponent<ScreenBounds>()->zScale = kScreenDepth;
 
-    // The doors meet at the centre; each is drawn on the far side of its own origin.
-    engine::SceneObject* lavaDoor = e.CreateObject("LavaDoor");
-    b.Sprite("LavaDoorPanel", "doors/lava_door", {1.5f, 0}, 1, kDoorSort, lavaDoor)->gameObject()->transform().SetLocalScale({1, 1.05f});
-    engine::SceneObject* iceDoor = e.CreateObject("IceDoor");
-    b.Sprite("IceDoorPanel", "doors/ice_door", {-1.5f, 0}, 1, kDoorSort, iceDoor)->gameObject()->transform().SetLocalScale({1, 1.05f});
-    auto* doors = e.CreateObject("Doors")->AddComponent<DoorController>();
+    // The doors meet at the centre; each panel hangs on the far side of its door's origin.
+    engine::SceneObject* lavaDoor = kit.Object("LavaDoor");
+    kit.Sprite("doors/lava_door", {1.5f, 0}, 1, kDoorSort, 0, lavaDoor)->transform()->SetLocalScale({1, 1.05f});
+    engine::SceneObject* iceDoor = kit.Object("IceDoor");
+    kit.Sprite("doors/ice_door", {-1.5f, 0}, 1, kDoorSort, 0, iceDoor)->transform()->SetLocalScale({1, 1.05f});
+    auto* doors = kit.Object("Doors")->AddComponent<DoorController>();
     doors->LavaDoor = lavaDoor;
     doors->IceDoor = iceDoor;
     doors->DoorVFX = DoorEffect();
 
-    e.CreateObject("DifficultyManager")->AddComponent<DifficultyManager>();
+    kit.Object("DifficultyManager")->AddComponent<DifficultyManager>();
 
-    // Scene-wide rescue effects, so they play on after the trapped penguin has left play.
-    engine::SceneObject* rescueFx = e.CreateObject("RescueEffect");
-    auto* rescue = rescueFx->AddComponent<engine::ParticleSystem>(40);
-    if (auto s = assets.Load<engine::Sprite>("effects/snowflake")) rescue->texture = s->texture;
-    rescue->startColor = {0.85f, 0.95f, 1, 1};
-    rescue->burstCount = 18;
-    rescue->emissionRate = 0;
-    rescue->loop = false;
-    rescue->duration = 0.05f;
-    rescue->playOnAwake = false;
-    rescue->startSpeed = 3;
-    rescue->spreadAngle = 360;
-    rescue->startLifetime = 0.6f;
-    rescue->sortingLayer = kEffectSort;
-    engine::SceneObject* fishFx = e.CreateObject("FishEffect");
-    auto* fishBurst = fishFx->AddComponent<engine::ParticleSystem>(30);
-    if (auto s = assets.Load<engine::Sprite>("effects/spark")) fishBurst->texture = s->texture;
-    fishBurst->startColor = {1, 0.85f, 0.3f, 1};
-    fishBurst->burstCount = 14;
-    fishBurst->emissionRate = 0;
-    fishBurst->loop = false;
-    fishBurst->duration = 0.05f;
-    fishBurst->playOnAwake = false;
-    fishBurst->startSpeed = 3.5f;
-    fishBurst->spreadAngle = 360;
-    fishBurst->startLifetime = 0.6f;
-    fishBurst->sortingLayer = kEffectSort;
-
-    auto* pools = e.CreateObject("ObjectPooling")->AddComponent<ObjectPooling>();
+    // --- what comes down ---------------------------------------------------------------------
+    engine::ParticleSystem* rescue = SceneBurst(kit, "RescueEffect", kRescueSnow);
+    engine::ParticleSystem* fishBurst = SceneBurst(kit, "FishEffect", kFishSparks);
+    auto* pools = kit.Object("ObjectPooling")->AddComponent<ObjectPooling>();
     pools->pools = {
         {"FrozenFish", FrozenFishTemplate(), kFrozenFishPool},
         {"Penguin", TrappedPenguinTemplate(rescue, fishBurst), kPenguinPool},
         {"Fish", FlyingFishTemplate(), kFishPool},
         {"FloatingText", FloatingTextTemplate(), kFloatingTextPool},
     };
-
-    auto* spawner = e.CreateObject("ObstaclesSpawner")->AddComponent<ObstaclesSpawner>();
+    // The killers and mid-walls of the equipped skin come from the catalogue by its label.
+    auto* spawner = kit.Object("ObstaclesSpawner")->AddComponent<ObstaclesSpawner>();
     spawner->nameOfKillerObstacles = {"Killer1", "Killer2", "Killer3", "Killer4"};
     spawner->nameOfmidWallsObstacles = {"WallObstacle1", "WallObstacle2"};
     spawner->Powerup = PowerupTemplate();

@@ -5,13 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "content/gameplay/GameplayValues.h"
+#include "content/kit/SceneKit.h"
+#include "content/kit/TemplateOf.h"
+#include "content/templates/Effect.h"
 #include "core/FloatingText.h"
 #include "core/PreferenceKeys.h"
 #include "hazards/CoinController.h"
 #include "hazards/Obstacle.h"
 #include "hazards/Powerup.h"
 #include "hazards/WallObstacle.h"
-#include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
@@ -32,73 +34,34 @@ namespace content::gameplay {
 
 namespace {
 
-using engine::Color;
 using engine::Vec2;
 
-engine::AssetCatalogue& Assets(engine::SceneObject& o) { return o.engine().Service<engine::AssetCatalogue>(); }
-
-std::shared_ptr<engine::Sprite> LoadSprite(engine::SceneObject& o, const std::string& address) {
-    return Assets(o).Load<engine::Sprite>(address);
-}
-
-engine::SpriteRenderer* AddSprite(engine::SceneObject& o, const std::string& address, int order) {
+// A sprite on the object itself (a template's root, or a part made by the kit).
+engine::SpriteRenderer* AddSprite(SceneKit& kit, engine::SceneObject& o, const std::string& address, int layer,
+                                  float pixelsPerUnit = 0) {
     auto* r = o.AddComponent<engine::SpriteRenderer>();
-    r->sprite = LoadSprite(o, address);
-    r->sortingLayer = order;
+    r->sprite = kit.Load<engine::Sprite>(address);
+    if (r->sprite && pixelsPerUnit > 0) r->sprite = engine::Sprite::Create(r->sprite->texture, pixelsPerUnit);
+    r->sortingLayer = layer;
     return r;
 }
 
-engine::SceneObject* Child(engine::SceneObject& parent, const std::string& name, Vec2 local = {}) {
-    engine::SceneObject* c = parent.engine().CreateObject(name, &parent);
-    c->transform().SetLocalPosition(local);
-    return c;
+// A part of a template: an empty child placed and scaled.
+engine::SceneObject* Part(SceneKit& kit, const std::string& name, Vec2 at, float scale = 1) {
+    engine::SceneObject* o = kit.Object(name, at);
+    if (scale != 1) o->transform().SetLocalScale({scale, scale});
+    return o;
 }
 
-struct BurstSettings {
-    const char* texture;
-    Color color;
-    int count;
-    float lifetime;
-    float speed;
-    float size;
-    float spread = 360;
-    Vec2 gravity{0, -3};
-    float radius = 0.1f;
-};
-
-engine::ParticleSystem* AddParticles(engine::SceneObject& o, const BurstSettings& s, bool burst) {
-    auto* ps = o.AddComponent<engine::ParticleSystem>(burst ? s.count + 4 : 48);
-    if (auto sprite = LoadSprite(o, s.texture)) ps->texture = sprite->texture;
-    ps->startColor = s.color;
-    ps->startLifetime = s.lifetime;
-    ps->startSpeed = s.speed;
-    ps->startSize = s.size;
-    ps->spreadAngle = s.spread;
-    ps->gravity = s.gravity;
-    ps->radius = s.radius;
-    ps->sortingLayer = kEffectSort;
-    if (burst) {
-        ps->burstCount = s.count;
-        ps->emissionRate = 0;
-        ps->loop = false;
-        ps->duration = 0.05f;
-        ps->destroyWhenDone = true;
-    }
-    return ps;
-}
-
-engine::Template Burst(const std::string& name, BurstSettings s) {
-    return {name, [s](engine::SceneObject& root) { AddParticles(root, s, true); }};
-}
-
-// A looping emitter on a child, started and stopped by its owner.
-engine::ParticleSystem* Emitter(engine::SceneObject& parent, const std::string& name, Vec2 at, const BurstSettings& s,
-                                float rate) {
-    engine::SceneObject* c = Child(parent, name, at);
-    engine::ParticleSystem* ps = AddParticles(*c, s, false);
-    ps->emissionRate = rate;
+// A stream on a part of its own, off until its owner starts it.
+engine::ParticleSystem* Stream(SceneKit& kit, const std::string& name, Vec2 at, const ParticlePreset& preset) {
+    engine::ParticleSystem* ps = kit.Particles(name, preset, at, 0, kEffectSort);
     ps->playOnAwake = false;
     return ps;
+}
+
+engine::Template Effect(const std::string& name, const ParticlePreset& preset, int layer = kEffectSort) {
+    return EffectTemplate(name, {.particles = preset, .sortingLayer = layer});
 }
 
 }  // namespace
@@ -146,191 +109,164 @@ std::string TemplateManifest() {
 // --- the penguin ------------------------------------------------------------------------------
 
 engine::Template PlayerTemplate() {
-    return {"Player", [](engine::SceneObject& root) {
-                root.SetTag("Player");
-                root.SetLayer(kPlayerLayer);
-                root.transform().SetLocalScale({kPenguinScale, kPenguinScale});
-                root.AddComponent<PlayerInput>();
-                auto* movement = root.AddComponent<PlayerMovement>();
-                movement->jumpSpeed = kJumpSpeed;
-                movement->sizeChangeSpeed = kSizeChangeSpeed;
-                movement->WallsLayer = 1u << kWallLayer;
-                movement->DeathEffect = DeathEffect();
-                auto* animation = root.AddComponent<PlayerAnimation>();
-                root.AddComponent<engine::BoxCollider>(Vec2{kPenguinColliderWidth, kPenguinColliderHeight});
+    return TemplateOf<PenguinValues>("Player", {}, [](SceneKit& kit, engine::SceneObject& root, const PenguinValues& v) {
+        root.SetTag("Player");
+        root.SetLayer(kPlayerLayer);
+        root.transform().SetLocalScale({v.scale, v.scale});
+        root.AddComponent<PlayerInput>();
+        auto* movement = root.AddComponent<PlayerMovement>();
+        movement->jumpSpeed = v.jumpSpeed;
+        movement->sizeChangeSpeed = v.sizeChangeSpeed;
+        movement->WallsLayer = 1u << kWallLayer;
+        movement->DeathEffect = DeathEffect();
+        auto* animation = root.AddComponent<PlayerAnimation>();
+        kit.Collider(root, v.collider);
 
-                // The skeleton stands on its feet at its origin; centre it on the collider.
-                engine::SceneObject* skin = Child(root, "PenguinSkin", {0, -0.48f});
-                skin->transform().SetLocalScale({0.95f, 0.95f});
-                auto* skeleton = skin->AddComponent<engine::WorldSkeleton>();
-                skeleton->sortingLayer = kPlayerSort;
-                const int equipped = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);
-                skeleton->SetSkeletonData(Assets(root).Load<engine::SkeletonData>("skeletons/penguin"), std::to_string(equipped));
-                animation->skeletonAnimation = skeleton;
-                animation->penguinSkin = skin;
+        // In the skin the player has equipped in the shop.
+        engine::SceneObject* skin = Part(kit, "PenguinSkin", v.skinAt, v.skinScale);
+        auto* skeleton = skin->AddComponent<engine::WorldSkeleton>();
+        skeleton->sortingLayer = kPlayerSort;
+        const int equipped = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);
+        skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>(v.skeleton), std::to_string(equipped));
+        animation->skeletonAnimation = skeleton;
+        animation->penguinSkin = skin;
 
-                engine::SceneObject* fire = Child(root, "FireballSkin");
-                fire->transform().SetLocalScale({0.9f, 0.9f});
-                AddSprite(*fire, "effects/fireball", kPlayerSort);
-                fire->SetActive(false);
-                animation->fireballSkin = fire;
+        engine::SceneObject* fire = Part(kit, "FireballSkin", v.fireballAt, v.fireballScale);
+        AddSprite(kit, *fire, v.fireball, kPlayerSort);
+        fire->SetActive(false);
+        animation->fireballSkin = fire;
 
-                movement->IceEffect = Emitter(root, "IceEffect", {0, -0.4f},
-                                              {"effects/snowflake", {0.85f, 0.95f, 1, 0.9f}, 0, 0.6f, 1.2f, 0.12f, 70, {0, -1}, 0.3f}, 10);
-                movement->LavaEffect = Emitter(root, "LavaEffect", {0.3f, -0.3f},
-                                               {"effects/spark", {1, 0.55f, 0.15f, 1}, 0, 0.5f, 1.6f, 0.14f, 60, {0, 1.5f}, 0.3f}, 22);
-                auto* trail = Emitter(root, "TrailEffect", {0, -0.2f},
-                                      {"effects/particle_soft", {0.8f, 0.92f, 1, 0.55f}, 0, 0.25f, 0.3f, 0.35f, 40, {0, 0}, 0.2f}, 30);
-                trail->playOnAwake = true;
-                movement->TrailEffect = trail;
-                movement->FireTrailEffect = Emitter(root, "FireTrailEffect", {0, -0.2f},
-                                                    {"effects/spark", {1, 0.45f, 0.1f, 1}, 0, 0.45f, 2.5f, 0.3f, 50, {0, 3}, 0.3f}, 60);
-            }};
+        movement->IceEffect = Stream(kit, "IceEffect", v.iceEffectAt, v.iceEffect);
+        movement->LavaEffect = Stream(kit, "LavaEffect", v.lavaEffectAt, v.lavaEffect);
+        engine::ParticleSystem* trail = Stream(kit, "TrailEffect", v.trailAt, v.trail);
+        trail->playOnAwake = true;
+        movement->TrailEffect = trail;
+        movement->FireTrailEffect = Stream(kit, "FireTrailEffect", v.trailAt, v.fireTrail);
+    });
 }
 
 // --- hazards ----------------------------------------------------------------------------------
 
 engine::Template KillerTemplate(const std::string& name, const std::string& sprite) {
-    return {name, [sprite](engine::SceneObject& root) {
-                root.SetLayer(kKillerLayer);
-                AddSprite(root, sprite, kHazardSort);
-                root.AddComponent<engine::BoxCollider>(Vec2{1.0f, 1.0f});
-                root.AddComponent<Obstacle>()->destroyEffect = ObstacleBreakEffect();
-            }};
+    return TemplateOf<KillerValues>(name, {.sprite = sprite}, [](SceneKit& kit, engine::SceneObject& root, const KillerValues& v) {
+        root.SetLayer(kKillerLayer);
+        AddSprite(kit, root, v.sprite, kHazardSort);
+        kit.Collider(root, v.collider);
+        root.AddComponent<Obstacle>()->destroyEffect = ObstacleBreakEffect();
+    });
 }
 
 engine::Template WallTemplate(const std::string& name, const std::string& sprite) {
-    return {name, [sprite](engine::SceneObject& root) {
-                root.SetLayer(kWallLayer);
-                // Taller than the penguin, so one of its two probes always finds a wall level
-                // with it; narrowed to leave room beside it.
-                root.transform().SetLocalScale({0.65f, 1});
-                auto* r = root.AddComponent<engine::SpriteRenderer>();
-                if (auto s = LoadSprite(root, sprite)) r->sprite = engine::Sprite::Create(s->texture, 120);
-                r->sortingLayer = kHazardSort;
-                const Vec2 size = r->sprite ? r->sprite->size() : Vec2{3.2f, 1.07f};
-                root.AddComponent<engine::BoxCollider>(Vec2{size.x * 0.95f, size.y * 0.9f});
-                root.AddComponent<WallObstacle>()->destroyEffect = WallBreakEffect();
-            }};
+    return TemplateOf<WallValues>(name, {.sprite = sprite}, [](SceneKit& kit, engine::SceneObject& root, const WallValues& v) {
+        root.SetLayer(kWallLayer);
+        root.transform().SetLocalScale({v.widthScale, 1});
+        engine::SpriteRenderer* r = AddSprite(kit, root, v.sprite, kHazardSort, v.pixelsPerUnit);
+        const Vec2 size = r->sprite ? r->sprite->size() : Vec2{3.2f, 1.07f};
+        kit.Collider(root, {size.x * v.colliderFraction.x, size.y * v.colliderFraction.y});
+        root.AddComponent<WallObstacle>()->destroyEffect = WallBreakEffect();
+    });
 }
 
 engine::Template PowerupTemplate() {
-    return {"Powerup", [](engine::SceneObject& root) {
-                root.SetLayer(kPickupLayer);
-                root.transform().SetLocalScale({0.23f, 0.23f});
-                auto* r = root.AddComponent<engine::SpriteRenderer>();
-                // Drawn large, so the pulse between 0.23 and 0.28 shows it at about one unit.
-                if (auto s = LoadSprite(root, "pickups/powerup")) r->sprite = engine::Sprite::Create(s->texture, 50);
-                r->sortingLayer = kHazardSort;
-                auto* c = root.AddComponent<engine::BoxCollider>(Vec2{3.4f, 3.4f});
-                c->isTrigger = true;
-                root.AddComponent<Powerup>()->destroyEffect = PickupEffect();
-            }};
+    return TemplateOf<PowerupValues>("Powerup", {}, [](SceneKit& kit, engine::SceneObject& root, const PowerupValues& v) {
+        root.SetLayer(kPickupLayer);
+        root.transform().SetLocalScale({v.scale, v.scale});
+        AddSprite(kit, root, v.sprite, kHazardSort, v.pixelsPerUnit);
+        kit.Collider(root, v.collider, true);
+        root.AddComponent<Powerup>()->destroyEffect = PickupEffect();
+    });
 }
 
 engine::Template FrozenFishTemplate() {
-    return {"FrozenFish", [](engine::SceneObject& root) {
-                root.SetLayer(kPickupLayer);
-                auto* c = root.AddComponent<engine::BoxCollider>(Vec2{0.8f, 0.8f});
-                c->isTrigger = true;
-                engine::SceneObject* fish = Child(root, "Fish");
-                AddSprite(*fish, "pickups/frozen_fish", kHazardSort);
-                root.AddComponent<CoinController>()->fishObj = fish;
-            }};
+    return TemplateOf<FrozenFishValues>("FrozenFish", {}, [](SceneKit& kit, engine::SceneObject& root, const FrozenFishValues& v) {
+        root.SetLayer(kPickupLayer);
+        kit.Collider(root, v.collider, true);
+        engine::SceneObject* fish = Part(kit, "Fish", {});
+        AddSprite(kit, *fish, v.sprite, kHazardSort);
+        root.AddComponent<CoinController>()->fishObj = fish;
+    });
 }
+
+namespace {
+struct TrappedPenguinSetup {
+    TrappedPenguinValues look;
+    engine::Ref<engine::ParticleSystem> rescueEffect, fishEffect;
+};
+}  // namespace
 
 engine::Template TrappedPenguinTemplate(engine::Ref<engine::ParticleSystem> rescueEffect,
                                         engine::Ref<engine::ParticleSystem> fishEffect) {
-    return {"Penguin", [rescueEffect, fishEffect](engine::SceneObject& root) {
-                root.SetLayer(kPickupLayer);
-                auto* c = root.AddComponent<engine::BoxCollider>(Vec2{0.9f, 0.9f});
-                c->isTrigger = true;
-                engine::SceneObject* body = Child(root, "Body", {0, -0.45f});
-                body->transform().SetLocalScale({0.85f, 0.85f});
-                auto* skeleton = body->AddComponent<engine::WorldSkeleton>();
-                skeleton->sortingLayer = kHazardSort;
-                skeleton->SetSkeletonData(Assets(root).Load<engine::SkeletonData>("skeletons/trapped_penguin"), "0");
-                engine::SceneObject* fish = Child(root, "Fish", {0.35f, 0.35f});
-                fish->transform().SetLocalScale({0.5f, 0.5f});
-                AddSprite(*fish, "pickups/fish", kHazardSort + 1);
-                fish->SetActive(false);
-                auto* trapped = root.AddComponent<TrappedPenguin>();
-                trapped->skeletonAnimation = skeleton;
-                trapped->fishObj = fish;
-                trapped->penguins = {"shiver", "help", "knock", "doze"};
-                trapped->destroyEffect = rescueEffect;
-                trapped->fishEffect = fishEffect;
-            }};
+    return TemplateOf<TrappedPenguinSetup>(
+        "Penguin", {.look = {}, .rescueEffect = rescueEffect, .fishEffect = fishEffect},
+        [](SceneKit& kit, engine::SceneObject& root, const TrappedPenguinSetup& setup) {
+            const TrappedPenguinValues& v = setup.look;
+            root.SetLayer(kPickupLayer);
+            kit.Collider(root, v.collider, true);
+            engine::SceneObject* body = Part(kit, "Body", v.bodyAt, v.bodyScale);
+            auto* skeleton = body->AddComponent<engine::WorldSkeleton>();
+            skeleton->sortingLayer = kHazardSort;
+            skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>(v.skeleton), "0");
+            engine::SceneObject* fish = Part(kit, "Fish", v.fishAt, v.fishScale);
+            AddSprite(kit, *fish, v.fish, kHazardSort + 1);
+            fish->SetActive(false);
+            auto* trapped = root.AddComponent<TrappedPenguin>();
+            trapped->skeletonAnimation = skeleton;
+            trapped->fishObj = fish;
+            trapped->penguins = v.animations;
+            trapped->destroyEffect = setup.rescueEffect;
+            trapped->fishEffect = setup.fishEffect;
+        });
 }
 
 engine::Template FlyingFishTemplate() {
-    return {"Fish", [](engine::SceneObject& root) {
-                root.transform().SetLocalScale({0.6f, 0.6f});
-                AddSprite(root, "pickups/fish", kLabelSort);
-            }};
+    return TemplateOf<FlyingFishValues>("Fish", {}, [](SceneKit& kit, engine::SceneObject& root, const FlyingFishValues& v) {
+        root.transform().SetLocalScale({v.scale, v.scale});
+        AddSprite(kit, root, v.sprite, kLabelSort);
+    });
 }
 
 engine::Template FloatingTextTemplate() {
     return {"FloatingText", [](engine::SceneObject& root) {
+                SceneKit kit(root);
                 auto* text = root.AddComponent<FloatingText>();
                 const char* names[11] = {"plus", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-                for (int i = 0; i < 11; ++i) text->glyphs[static_cast<size_t>(i)] = LoadSprite(root, std::string("ui/glyph_") + names[i]);
-                for (int i = 0; i < FloatingText::kMaxCharacters; ++i) {
-                    engine::SceneObject* letter = Child(root, "Letter");
-                    auto* r = letter->AddComponent<engine::SpriteRenderer>();
+                for (size_t i = 0; i < 11; ++i) text->glyphs[i] = kit.Load<engine::Sprite>(std::string("ui/glyph_") + names[i]);
+                // One renderer per character, shown as the label needs them.
+                for (size_t i = 0; i < static_cast<size_t>(FloatingText::kMaxCharacters); ++i) {
+                    auto* r = kit.Object("Letter")->AddComponent<engine::SpriteRenderer>();
                     r->sortingLayer = kLabelSort;
                     r->SetEnabled(false);
-                    text->letters[static_cast<size_t>(i)] = r;
+                    text->letters[i] = r;
                 }
             }};
 }
 
 engine::Template MiniPenguinTemplate() {
-    return {"MiniPenguin", [](engine::SceneObject& root) {
-                auto* rect = root.AddComponent<engine::RectTransform>();
-                rect->sizeDelta = {70, 70};
-                root.transform().SetLocalScale({0.4f, 0.4f});
-                auto* image = root.AddComponent<engine::Image>();
-                image->sprite = LoadSprite(root, "rescue/mini_penguin");
-                image->raycastTarget = false;
-            }};
+    return TemplateOf<MiniPenguinValues>("MiniPenguin", {}, [](SceneKit& kit, engine::SceneObject& root, const MiniPenguinValues& v) {
+        root.AddComponent<engine::RectTransform>()->sizeDelta = v.size;
+        root.transform().SetLocalScale({v.scale, v.scale});
+        auto* image = root.AddComponent<engine::Image>();
+        image->sprite = kit.Load<engine::Sprite>(v.sprite);
+        image->raycastTarget = false;
+    });
 }
 
 // --- effects ----------------------------------------------------------------------------------
 
 engine::Template DeathEffect() {
     return {"DeathEffect", [](engine::SceneObject& root) {
-                AddParticles(root, {"effects/shard", {0.75f, 0.9f, 1, 1}, 26, 0.9f, 5.5f, 0.28f, 360, {0, -6}, 0.2f}, true);
-                engine::SceneObject* puff = Child(root, "Puff");
-                AddParticles(*puff, {"effects/particle_soft", {1, 1, 1, 0.8f}, 12, 0.7f, 2.0f, 0.7f, 360, {0, 0}, 0.3f}, true);
+                // The run stops at once; the burst plays on in front of the closing doors.
+                SceneKit kit(root);
+                kit.AddParticles(root, kDeathShards, kDoorSort + 2)->useUnscaledTime = true;
+                kit.Particles("Puff", kDeathPuff, {}, 0, kDoorSort + 1)->useUnscaledTime = true;
             }};
 }
 
-engine::Template ObstacleBreakEffect() {
-    return Burst("ObstacleBreak", {"effects/shard", {0.7f, 0.9f, 1, 1}, 18, 0.7f, 4.5f, 0.24f, 360, {0, -5}, 0.3f});
-}
-
-engine::Template WallBreakEffect() {
-    return Burst("WallBreak", {"effects/shard", {0.9f, 0.97f, 1, 1}, 22, 0.8f, 4.0f, 0.22f, 360, {0, -5}, 0.6f});
-}
-
-engine::Template PickupEffect() {
-    return Burst("PickupEffect", {"effects/spark", {1, 0.9f, 0.35f, 1}, 24, 0.7f, 4.0f, 0.22f, 360, {0, 0}, 0.2f});
-}
-
-engine::Template DoorEffect() {
-    return {"DoorVFX", [](engine::SceneObject& root) {
-                AddParticles(root, {"effects/snowflake", {1, 1, 1, 0.9f}, 40, 1.1f, 3.0f, 0.2f, 360, {0, -1}, 1.5f}, true)
-                    ->sortingLayer = kDoorSort + 1;
-            }};
-}
-
-engine::Template RescueEffect() {
-    return Burst("RescueEffect", {"effects/snowflake", {0.85f, 0.95f, 1, 1}, 16, 0.6f, 3.0f, 0.18f, 360, {0, 0}, 0.2f});
-}
-
-engine::Template HighScoreEffect() {
-    return Burst("HighScoreVFX", {"effects/spark", {1, 0.85f, 0.25f, 1}, 40, 1.2f, 5.0f, 0.25f, 360, {0, -3}, 0.4f});
-}
+engine::Template ObstacleBreakEffect() { return Effect("ObstacleBreak", kObstacleBreak); }
+engine::Template WallBreakEffect() { return Effect("WallBreak", kWallBreak); }
+engine::Template PickupEffect() { return Effect("PickupEffect", kPickupBurst); }
+engine::Template DoorEffect() { return Effect("DoorVFX", kDoorSnow, kDoorSort + 1); }
+engine::Template RescueEffect() { return Effect("RescueEffect", kRescueBurst); }
+engine::Template HighScoreEffect() { return Effect("HighScoreVFX", kHighScoreBurst); }
 
 }  // namespace content::gameplay

@@ -127,7 +127,9 @@ void ParticleSystem::Simulate(float dt) {
         engine().Destroy(gameObject());
 }
 
-void ParticleSystem::LateUpdate() { Simulate(engine().clock().deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Simulate(useUnscaledTime ? engine().clock().unscaledDeltaTime() : engine().clock().deltaTime());
+}
 
 Vec2 ParticleSystem::ParticleWorldPosition(int i) const {
     const Particle& p = particles_[static_cast<size_t>(i)];

@@ -41,6 +41,8 @@ public:
     bool playOnAwake = true;
     // A system that has stopped and has no particles left destroys its object.
     bool destroyWhenDone = false;
+    // Runs on real time instead of game time, so it plays on while the game stands still.
+    bool useUnscaledTime = false;
 
     explicit ParticleSystem(int maxParticles = 64);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DifficultyManager.h"
+#include "core/FloatingText.h"
 #include "hazards/DoorController.h"
 #include "hazards/EdgeLayersController.h"
 #include "hazards/ObjectPooling.h"
@@ -141,6 +142,31 @@ TEST_F(Run, LeavingCloseToAKillerPaysTheNearMissBonus) {
     Frame();
     EXPECT_NEAR(GameManager::Instance->gameState->_score - before, 1.0f, 0.05f);
     EXPECT_EQ(ObjectPooling::Instance->ActiveCount("FloatingText"), 1);
+}
+
+TEST_F(Run, AScoreLabelWonAtTheEdgeStaysWholeOnTheScreen) {
+    QuietRun();
+    const float half = ScreenBounds::BOUNDS().extents.x;
+    for (float x : {-2.6f, 0.5f, 2.7f}) {
+        GameManager::Instance->AnimateExtraScore("25", x);
+        std::vector<FloatingText*> labels;
+        engine.FindObjectsOfType(labels);
+        FloatingText* label = nullptr;
+        for (FloatingText* l : labels)
+            if (l->text() == "+25") label = l;
+        ASSERT_NE(label, nullptr);
+        const float at = label->transform()->position().x;
+        for (const auto& letter : label->letters)
+            if (letter && letter->enabled()) {
+                const engine::Rect r = letter->WorldBounds();
+                EXPECT_GE(r.x, -half - 1e-4f) << x;
+                EXPECT_LE(r.xMax(), half + 1e-4f) << x;
+            }
+        if (std::fabs(x) < 1) {
+            EXPECT_FLOAT_EQ(at, x) << "a label inside the screen stays where it was won";
+        }
+        label->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(Run, ADeathRaisesDoorsPowerEndAndHighscoreInThatOrder) {

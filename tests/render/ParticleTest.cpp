@@ -63,6 +63,27 @@ TEST_F(Particles, StorageIsFixedAndTimeScaleZeroFreezesThem) {
     EXPECT_NEAR(ps->particle(0).velocity.y, 0, 1e-5);
 }
 
+TEST_F(Particles, AnEffectOnRealTimePlaysOutWhileTheGameStandsStill) {
+    ParticleSystem* ps = Emitter();
+    ps->Stop(true);
+    ps->loop = false;
+    ps->duration = 0.05f;
+    ps->burstCount = 3;
+    ps->emissionRate = 0;
+    ps->startLifetime = 0.3f;
+    ps->startSpeed = 1;
+    ps->spreadAngle = 0;
+    ps->destroyWhenDone = true;
+    ps->useUnscaledTime = true;
+    Ref<SceneObject> object(ps->gameObject());
+    ps->Play();
+    engine.clock().SetTimeScale(0);
+    Frames(1);
+    EXPECT_NEAR(ps->ParticleWorldPosition(0).y, 3.1f, 1e-5) << "moved by a real tenth of a second";
+    Frames(4);
+    EXPECT_FALSE(object) << "done and gone at time scale 0";
+}
+
 TEST_F(Particles, StartColourAndLifetimeApplyToNewParticlesOnly) {
     ParticleSystem* ps = Emitter();
     ps->Stop(true);

@@ -167,17 +167,24 @@ TEST_F(SdlInputTest, AHeldMouseButtonOrFingerDragsThePointer) {
     }
 }
 
-TEST_F(SdlInputTest, GoingToTheBackgroundEndsAHeldPress) {
-    Send(MouseDown(500, 500));
-    engine.RunFrame(1.0 / 60);
-    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // the button's up goes to another window
-    engine.RunFrame(1.0 / 60);
-    EXPECT_TRUE(input().primaryReleased());
-    EXPECT_FALSE(input().primaryHeld());
-    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
-    Send(MouseDown(600, 500));  // and the next press is a press again
-    engine.RunFrame(1.0 / 60);
-    EXPECT_TRUE(input().primaryHeld());
+TEST_F(SdlInputTest, LosingFocusOrGoingToTheBackgroundEndsAHeldPress) {
+    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        Send(MouseDown(500, 500));
+        engine.RunFrame(1.0 / 60);
+        Send(Window(away));  // the button's up goes to another window
+        engine.RunFrame(1.0 / 60);
+        EXPECT_TRUE(input().primaryReleased()) << int(away);
+        EXPECT_FALSE(input().primaryHeld());
+        Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+        Send(Window(SDL_WINDOWEVENT_RESTORED));
+        Send(MouseDown(600, 500));  // and the next press is a press again
+        engine.RunFrame(1.0 / 60);
+        EXPECT_TRUE(input().primaryHeld());
+        SDL_Event up = MouseDown(600, 500);
+        up.type = SDL_MOUSEBUTTONUP;
+        Send(up);
+        engine.RunFrame(1.0 / 60);
+    }
 }
 
 TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
@@ -196,15 +203,21 @@ TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
     EXPECT_TRUE(requests.quit);
 }
 
-TEST_F(SdlInputTest, LosingTheWindowPausesTheAppOnceAndComingBackResumes) {
+TEST_F(SdlInputTest, MinimisingPausesTheAppOnceAndComingBackResumesButFocusAloneDoesNot) {
     auto* probe = engine.CreateObject("probe")->AddComponent<PauseProbe>();
-    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));  // already in front: nothing to resume
+    Send(Window(SDL_WINDOWEVENT_SHOWN));  // already in front: nothing to resume
     Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
-    Send(Window(SDL_WINDOWEVENT_MINIMIZED));  // still the same stay in the background
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(input().appPaused()) << "another window in front is not the background";
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Send(Window(SDL_WINDOWEVENT_HIDDEN));  // still the same stay in the background
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(input().appPaused());
-    Send(Window(SDL_WINDOWEVENT_RESTORED));
     Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(input().appPaused()) << "focus on a minimised window does not bring it back";
+    Send(Window(SDL_WINDOWEVENT_RESTORED));
+    Send(Window(SDL_WINDOWEVENT_SHOWN));
     engine.RunFrame(1.0 / 60);
     EXPECT_FALSE(input().appPaused());
     EXPECT_EQ(probe->changes, (std::vector<bool>{true, false}));

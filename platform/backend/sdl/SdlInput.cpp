@@ -16,12 +16,16 @@ void SdlInput::PointerUp(Vec2 p, Input& input) {
     holder_ = Holder::None;
 }
 
+void SdlInput::EndHeldPress(Input& input) {
+    // The button or finger may come up while the window is away and never be reported.
+    if (holder_ != Holder::None) PointerUp(heldAt_, input);
+    fingerDown_ = false;
+}
+
 void SdlInput::SetBackground(bool on, Input& input) {
     if (on == background_) return;
     background_ = on;
-    // The button or finger may come up while the window is away and never be reported.
-    if (on && holder_ != Holder::None) PointerUp(heldAt_, input);
-    if (on) fingerDown_ = false;
+    if (on) EndHeldPress(input);
     input.QueueAppPause(on);
 }
 
@@ -105,14 +109,16 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_HIDDEN:  // in a browser: another tab, or the phone locked
             SetBackground(true, input);
             break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
             SetBackground(false, input);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            EndHeldPress(input);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:

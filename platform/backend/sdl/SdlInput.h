@@ -16,9 +16,10 @@ struct WindowRequests {
 
 // Turns SDL events into the engine's input: the left mouse button and the first touch are the
 // primary pointer (down, dragged while held, up), the space bar a press and release where the
-// mouse is; Escape and the Android back key are the back key; the window
-// minimised, hidden (a browser's page out of sight) or losing focus sends the app to the
-// background and coming back resumes it.
+// mouse is; Escape and the Android back key are the back key; the window minimised or hidden
+// (a browser's page out of sight) sends the app to the background and coming back resumes it,
+// as a phone does. Losing focus alone (another window in front, a desktop without a window
+// manager) is not going away: it only ends a held press, whose release would go elsewhere.
 // Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
 class SdlInput {
 public:
@@ -45,6 +46,7 @@ private:
     bool PointerDown(Vec2 screenPoint, Input& input);
     void PointerUp(Vec2 screenPoint, Input& input);
     void SetBackground(bool on, Input& input);
+    void EndHeldPress(Input& input);
 
     PlayArea area_;
     float scaleX_ = 1, scaleY_ = 1;

@@ -1,0 +1,173 @@
+// One frame of the real gameplay scene on the headless front end, at difficulty level 7 with
+// every stream of the spawn scheduler running and a power mode active, played by the autoplay
+// bot. Prints the median frame time and the heap allocations per frame in the steady state (the
+// goal is under 10 microseconds and none).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "content/RunnerView.h"
+#include "content/Scenes.h"
+#include "content/gameplay/GameplayScene.h"
+#include "core/DifficultyManager.h"
+#include "core/GameManager.h"
+#include "platform/assets/AssetCatalogue.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/backend/headless/RecordingMixer.h"
+#include "platform/backend/headless/RunnerReport.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UISystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class GameplayRun {
+public:
+    explicit GameplayRun(eGamePowerMode mode) : mode_(mode) {
+        char pattern[] = "/tmp/penguin-shaft-bench-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        dataDir_ = pattern;
+        GameManager::ResetClassFields();
+        engine_ = std::make_unique<engine::Engine>();
+        engine::Engine& e = *engine_;
+        e.Service<engine::Screen>().SetSize(1080, 1920);
+        e.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
+        e.Service<engine::Input>();
+        e.Service<engine::UISystem>();
+        e.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
+        e.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>("English", dataDir_));
+        content::RegisterRunnerView(e.Service<engine::RunnerReport>());
+        e.random().Seed(7);
+        content::RegisterScenes(e.Service<engine::SceneManager>());
+        auto& prefs = e.Service<engine::PreferenceStore>();
+        prefs.Open(dataDir_);
+        prefs.SetInt("FirstGame", 1);
+        e.Service<engine::SceneManager>().LoadSceneNow(content::kGameplayScene);
+        // Level 7 comes 54 s of game time into the scene; the bot keeps a run going meanwhile.
+        for (int i = 0; i < 60 * 120 && DifficultyManager::difficultyScale < 7; ++i) Frame();
+        // Past every first-time growth: pools in rotation, every stream at its shortest interval.
+        for (int i = 0; i < 600; ++i) Frame();
+    }
+    ~GameplayRun() {
+        engine_.reset();
+        GameManager::ResetClassFields();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // Brings the run back to the measured situation (playing, the power mode on) when a death or
+    // the mode's timed end has left it. Not measured.
+    void Keep() {
+        for (int i = 0; i < 60 * 10 && GameManager::GAME_STATE() != eGameState::playing; ++i) Frame();
+        if (GameManager::GAME_POWER_MODE() == eGamePowerMode::None) {
+            ForceNextPower(mode_);
+            GameManager::GAME_POWER_MODE(mode_);
+            ++modeStarts;
+        }
+    }
+
+    // One measured frame: the bot's taps are queued first, as the runner does, outside the time.
+    double TimedFrame() {
+        Bot();
+        const Clock::time_point start = Clock::now();
+        engine_->RunFrame(1.0 / 60);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    eGamePowerMode mode() const { return mode_; }
+    int modeStarts = 0;
+
+private:
+    void Bot() {
+        auto& report = engine_->Service<engine::RunnerReport>();
+        if (report.autoplayBot()) report.autoplayBot()(*engine_);
+    }
+    void Frame() {
+        Bot();
+        engine_->RunFrame(1.0 / 60);
+    }
+    // Reseeds the random source so that the next power-up draw gives the mode; a fresh seed
+    // each time, so the runs that follow differ.
+    void ForceNextPower(eGamePowerMode mode) {
+        for (;; ++nextSeed_) {
+            engine::Random r(nextSeed_);
+            if (r.Range(1, 5) == static_cast<int>(mode)) break;
+        }
+        engine_->random().Seed(nextSeed_++);
+    }
+
+    eGamePowerMode mode_;
+    std::string dataDir_;
+    std::unique_ptr<engine::Engine> engine_;
+    uint64_t nextSeed_ = 1;
+};
+
+const eGamePowerMode kModes[] = {eGamePowerMode::JumpUpwards, eGamePowerMode::Reverse, eGamePowerMode::ChangeToLava,
+                                 eGamePowerMode::IceCavePortal};
+
+void BM_GameplayFrame(benchmark::State& state) {
+    GameplayRun run(kModes[state.range(0)]);
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        run.Keep();
+        uint64_t before = bench::AllocationCount();
+        state.SetIterationTime(run.TimedFrame());
+        allocations += bench::AllocationCount() - before;
+    }
+    state.SetLabel(PowerModeName(run.mode()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_GameplayFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A long steady stretch per mode: median and 99th percentile frame time, allocations per frame.
+void Summary(eGamePowerMode mode) {
+    GameplayRun run(mode);
+    const int frames = 3000;
+    std::vector<double> times;
+    times.reserve(frames);
+    uint64_t allocations = 0, allocatingFrames = 0;
+    for (int i = 0; i < frames; ++i) {
+        run.Keep();
+        uint64_t before = bench::AllocationCount();
+        times.push_back(run.TimedFrame());
+        uint64_t n = bench::AllocationCount() - before;
+        allocations += n;
+        allocatingFrames += n > 0;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("gameplay frame, level %d, %-13s median %6.2f us, p99 %6.2f us, heap allocations %.3f per frame "
+                "(%llu of %d frames allocate), mode started %d times\n",
+                DifficultyManager::difficultyScale, PowerModeName(mode), times[frames / 2] * 1e6,
+                times[frames * 99 / 100] * 1e6, double(allocations) / frames,
+                static_cast<unsigned long long>(allocatingFrames), frames, run.modeStarts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game's log lines are still built (and counted); only the terminal is spared them.
+    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+    for (eGamePowerMode mode : kModes) Summary(mode);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
