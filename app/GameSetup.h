@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/WindowMain.h"
+#include "app/Options.h"
 
 namespace engine {
 class Engine;

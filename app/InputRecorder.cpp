@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/WindowMain.h"
+#include "app/Options.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quoted.h"
 #include "platform/input/Input.h"
