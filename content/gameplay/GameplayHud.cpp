@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/gameplay/HudTexts.h"
 #include "content/gameplay/HudValues.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
@@ -19,6 +20,7 @@
 #include "platform/text/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "rescue/MiniPenguin.h"
@@ -82,18 +84,17 @@ public:
 
     // A round button with a white icon and a small caption under it.
     engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, Vec2 at, const std::string& face,
-                                const std::string& icon, const std::string& caption) {
+                                const std::string& icon, const menu::Words& caption) {
         engine::Button* button = kit.Button(name, parent, {.position = at, .size = {190, 190}}, {.sprite = face});
         kit.Panel(name + "Icon", button->gameObject(), {.position = {0, 8}, .size = {104, 104}}, {.sprite = icon});
-        if (!caption.empty())
-            kit.Label(name + "Caption", button->gameObject(), {.position = {0, -130}, .size = {300, 60}}, caption,
-                      {.size = 40, .color = kIce, .wrap = false});
+        LocalLabel(kit, name + "Caption", button->gameObject(), {.position = {0, -130}, .size = {300, 60}}, caption,
+                   {.size = 40, .color = kIce, .wrap = false});
         return button;
     }
 
     // A full-screen page: a dimmed backdrop that keeps taps from the game below, and a card.
     engine::SceneObject* Page(const std::string& name, engine::SceneObject* canvas, Vec2 cardSize, Vec2 cardAt,
-                              const std::string& title) {
+                              const menu::Words& title) {
         engine::SceneObject* page = kit.Element(name, canvas, UIPlace::Fill());
         engine::Image* dim = kit.Panel(name + "Dim", page, UIPlace::Fill(), {.sprite = "ui/panel_dim"});
         dim->raycastTarget = true;
@@ -102,8 +103,8 @@ public:
         engine::Image* ribbon = kit.Panel(name + "Ribbon", page,
                                           {.position = {cardAt.x, cardAt.y + cardSize.y / 2 - 10}, .size = {720, 170}},
                                           {.sprite = "ui/ribbon"});
-        kit.Label(name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {560, 110}}, title,
-                  {.size = 74, .color = kSnow, .wrap = false});
+        LocalLabel(kit, name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {560, 110}}, title,
+                   {.size = 74, .color = kSnow, .wrap = false});
         page->SetActive(false);
         return page;
     }
@@ -191,8 +192,8 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->ScoreUI = kit.Label("ScoreUI", canvas, {.position = {0, -470}, .size = {800, 200}, .anchor = {0.5f, 1}}, "0",
                              {.size = 150, .color = kSnow, .wrap = false});
     hud->ScoreUI->gameObject()->SetActive(false);
-    engine::Text* best = kit.Label("NewHighScoreText", canvas, {.position = {0, -610}, .size = {640, 100}, .anchor = {0.5f, 1}},
-                                   "NEW BEST!", {.size = 68, .color = kGold, .wrap = false});
+    engine::Text* best = LocalLabel(kit, "NewHighScoreText", canvas, {.position = {0, -610}, .size = {640, 100}, .anchor = {0.5f, 1}},
+                                    kNewBest, {.size = 68, .color = kGold, .wrap = false});
     for (float side : {-1.0f, 1.0f})
         kit.Panel(side < 0 ? "NewBestStarLeft" : "NewBestStarRight", best->gameObject(),
                   {.position = {side * 270, 4}, .size = {70, 70}}, {.color = kGold, .sprite = "ui/icon_star"});
@@ -204,15 +205,17 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->BonusTextUI = bonus;
 
     // --- the pause page -----------------------------------------------------------------------
-    engine::SceneObject* pausePage = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, "PAUSED");
+    engine::SceneObject* pausePage = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, kPaused);
     engine::Button* resume = kit.Button("ResumeButton", pausePage, {.position = {0, 170}, .size = {480, 172}},
-                                        {.sprite = "ui/button_wide_green"}, "RESUME", {.size = 70, .color = kSnow});
+                                        {.sprite = "ui/button_wide_green"});
+    LocalLabel(kit, "ResumeButtonLabel", resume->gameObject(), UIPlace::Fill(), kResume,
+               {.size = 70, .color = kSnow, .wrap = false});
     OnClick(*resume, *hud, [h = engine::Ref<GameUIController>(hud)] {
         if (GameUIController* ui = h.Get()) ui->ResumeFromPause();
     });
-    engine::Button* pauseHome = b.RoundButton("PauseHome", pausePage, {-150, -110}, "ui/button_blue", "ui/icon_home", "HOME");
+    engine::Button* pauseHome = b.RoundButton("PauseHome", pausePage, {-150, -110}, "ui/button_blue", "ui/icon_home", kHome);
     engine::Button* pauseRestart =
-        b.RoundButton("PauseRestart", pausePage, {150, -110}, "ui/button_orange", "ui/icon_restart", "RESTART");
+        b.RoundButton("PauseRestart", pausePage, {150, -110}, "ui/button_orange", "ui/icon_restart", kRestart);
     hud->PausePanel = pausePage;
 
     // --- the resume countdown: a disc with the number on it, punched in each second ----------
@@ -224,21 +227,21 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->resumeCountdown = countdown;
 
     // --- the end page -------------------------------------------------------------------------
-    engine::SceneObject* endPage = b.Page("EndPanel", canvas, {800, 1120}, {0, 20}, "GAME OVER");
-    kit.Label("ScoreCaption", endPage, {.position = {0, 380}, .size = {600, 70}}, "SCORE", {.size = 54, .color = kIce});
+    engine::SceneObject* endPage = b.Page("EndPanel", canvas, {800, 1120}, {0, 20}, kGameOver);
+    LocalLabel(kit, "ScoreCaption", endPage, {.position = {0, 380}, .size = {600, 70}}, kScore, {.size = 54, .color = kIce});
     hud->FinalScoreUI = kit.Label("FinalScoreUI", endPage, {.position = {0, 270}, .size = {700, 150}}, "0",
                                   {.size = 130, .color = kSnow, .wrap = false});
     kit.Panel("BestIcon", endPage, {.position = {-110, 150}, .size = {64, 64}}, {.color = kGold, .sprite = "ui/icon_trophy"});
-    kit.Label("BestCaption", endPage, {.position = {30, 150}, .size = {220, 70}}, "BEST",
-              {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
+    LocalLabel(kit, "BestCaption", endPage, {.position = {30, 150}, .size = {220, 70}}, kBest,
+               {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
     hud->HighScoreUI = kit.Label("HighScoreUI", endPage, {.position = {0, 60}, .size = {600, 110}}, "0",
                                  {.size = 90, .color = kGold, .wrap = false});
 
     // The revive offer: paid with fish; its badge counts the seconds left.
     engine::Button* revive = kit.Button("WatchAdButton", endPage, {.position = {0, -130}, .size = {560, 190}},
                                         {.sprite = "ui/button_wide_green"});
-    kit.Label("ReviveCaption", revive->gameObject(), {.position = {-90, 36}, .size = {300, 80}}, "REVIVE",
-              {.size = 62, .color = kSnow, .wrap = false});
+    LocalLabel(kit, "ReviveCaption", revive->gameObject(), {.position = {-90, 36}, .size = {300, 80}}, kRevive,
+               {.size = 62, .color = kSnow, .wrap = false});
     kit.Panel("RevivePriceIcon", revive->gameObject(), {.position = {-150, -38}, .size = {84, 56}}, {.sprite = "pickups/fish"});
     engine::Text* price = kit.Label("RevivePriceText", revive->gameObject(), {.position = {-20, -38}, .size = {160, 70}}, "",
                                     {.size = 54, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
@@ -258,9 +261,9 @@ void BuildGameplayHud(engine::Scene& scene) {
         if (ReviveOffer* r = o.Get()) r->Take();
     });
 
-    engine::Button* endHome = b.RoundButton("EndHome", endPage, {-150, -380}, "ui/button_blue", "ui/icon_home", "HOME");
+    engine::Button* endHome = b.RoundButton("EndHome", endPage, {-150, -380}, "ui/button_blue", "ui/icon_home", kHome);
     engine::Button* endRestart =
-        b.RoundButton("EndRestart", endPage, {150, -380}, "ui/button_orange", "ui/icon_restart", "RESTART");
+        b.RoundButton("EndRestart", endPage, {150, -380}, "ui/button_orange", "ui/icon_restart", kRestart);
     for (engine::Button* home : {pauseHome, endHome})
         OnClick(*home, *hud, [h = engine::Ref<GameUIController>(hud)] {
             if (GameUIController* ui = h.Get()) ui->Home();
