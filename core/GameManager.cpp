@@ -287,10 +287,10 @@ void GameManager::AnimateExtraScore(const std::string& s, float xPos) {
                     if (edge > 0) label->transform().SetPosition({std::clamp(at.x, -edge, edge), at.y});
                 }
             }
-            engine::Ref<engine::SceneObject> keep = label;
-            engine::Tween::MoveY(label, -2.5f, 0.5f).SetRealTime().OnComplete([keep] {
-                if (engine::SceneObject* o = keep.Get()) o->SetActive(false);
-            });
+            // The bare pointer is enough (and fits the handler without a heap block): a tween on
+            // the label ends without a word once the label is gone, and a destroyed object lives
+            // on until the end of the frame, past its tween's last step.
+            engine::Tween::MoveY(label, -2.5f, 0.5f).SetRealTime().OnComplete([label] { label->SetActive(false); });
         }
     EXTRA_SCORE_EVENT.Raise();
 }

@@ -133,13 +133,13 @@ bool AssetCatalogue::ReadManifest(const std::string& jsonText, const std::string
     return allGood;
 }
 
-bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+const AssetCatalogue::Cached* AssetCatalogue::CacheEntry(const AssetEntry& entry, const void* cppType) {
     const AssetTypes::Type* type = AssetTypes::Find(entry.type);
     if (!type) {
         Log::Error("asset " + entry.address + " (" + entry.path + "): unknown type \"" + entry.type + "\"");
-        return false;
+        return nullptr;
     }
-    if (cppType && type->cppType != cppType) return false;
+    if (cppType && type->cppType != cppType) return nullptr;
     auto cached = cache_.find(entry.address);
     if (cached == cache_.end()) {
         Cached c;
@@ -160,22 +160,38 @@ bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std
         }
         cached = cache_.emplace(entry.address, std::move(c)).first;
     }
-    out.insert(out.end(), cached->second.assets.begin(), cached->second.assets.end());
-    return !cached->second.failed;
+    return &cached->second;
 }
 
-void AssetCatalogue::LoadAddress(const std::string& address, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+    const Cached* cached = CacheEntry(entry, cppType);
+    if (!cached) return false;
+    out.insert(out.end(), cached->assets.begin(), cached->assets.end());
+    return !cached->failed;
+}
+
+const AssetEntry* AssetCatalogue::FindOfType(const std::string& address, const void* cppType) {
     const AssetEntry* e = Find(address);
     if (!e) {
         Log::Error("asset " + address + ": no manifest names this address");
-        return;
+        return nullptr;
     }
     const AssetTypes::Type* type = AssetTypes::Find(e->type);
     if (type && cppType && type->cppType != cppType) {
         Log::Error("asset " + address + " (" + e->path + "): is of type \"" + e->type + "\", not the type asked for");
-        return;
+        return nullptr;
     }
-    LoadEntry(*e, cppType, out);
+    return e;
+}
+
+void AssetCatalogue::LoadAddress(const std::string& address, const void* cppType, std::vector<std::shared_ptr<void>>& out) {
+    if (const AssetEntry* e = FindOfType(address, cppType)) LoadEntry(*e, cppType, out);
+}
+
+std::shared_ptr<void> AssetCatalogue::LoadFirst(const std::string& address, const void* cppType) {
+    const AssetEntry* e = FindOfType(address, cppType);
+    const Cached* cached = e ? CacheEntry(*e, cppType) : nullptr;
+    return cached && !cached->assets.empty() ? cached->assets.front() : nullptr;
 }
 
 void AssetCatalogue::LoadLabels(const std::vector<std::string>& labels, MergeMode mode, const void* cppType,

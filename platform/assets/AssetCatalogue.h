@@ -43,9 +43,7 @@ public:
     // --- loading now (content builders, tools) -----------------------------------------
     template <class T>
     std::shared_ptr<T> Load(const std::string& address) {
-        std::vector<std::shared_ptr<void>> out;
-        LoadAddress(address, AssetTypeId<T>(), out);
-        return out.empty() ? nullptr : std::static_pointer_cast<T>(out.front());
+        return std::static_pointer_cast<T>(LoadFirst(address, AssetTypeId<T>()));
     }
     // Every asset of type T under the labels, in manifest order.
     template <class T>
@@ -118,6 +116,8 @@ public:
 
     // Type-erased forms of the loads above (what the templates call).
     void LoadAddress(const std::string& address, const void* cppType, std::vector<std::shared_ptr<void>>& out);
+    // The first asset of the address, or null (said on the log); a cached one costs no allocation.
+    std::shared_ptr<void> LoadFirst(const std::string& address, const void* cppType);
     void LoadLabels(const std::vector<std::string>& labels, MergeMode mode, const void* cppType,
                     std::vector<std::shared_ptr<void>>& out);
     // Forgets loaded assets (the next load reads the files again).
@@ -144,11 +144,16 @@ private:
     void EnsureManifests();
     bool ReadManifest(const std::string& jsonText, const std::string& origin);
     bool LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out);
+    // Where an address leaves no entry of the type asked for: says so, null.
+    const AssetEntry* FindOfType(const std::string& address, const void* cppType);
 
     struct Cached {
         bool failed = false;
         std::vector<std::shared_ptr<void>> assets;
     };
+    // The entry's assets, read on the first call; null for an unknown type (said on the log) or
+    // another type than cppType.
+    const Cached* CacheEntry(const AssetEntry& entry, const void* cppType);
     AssetPaths paths_;
     bool decodeMedia_ = true;
     bool manifestsRead_ = false;

@@ -208,6 +208,9 @@ private:
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
     bool moved_ = false;
+    // Children met while an activity change walks down a tree: a stack shared by the nested
+    // walks, so a routine SetActive allocates nothing.
+    std::vector<Transform*> activeWalk_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

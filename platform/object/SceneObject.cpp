@@ -63,10 +63,17 @@ void SceneObject::RefreshActive(bool parentActive) {
         activeInHierarchy_ = now;
         engine_.OnObjectActiveChanged(this, now);
     }
-    // Copy: a hook may reparent children while we walk them.
-    std::vector<Transform*> kids = transform_.children_;
-    for (Transform* child : kids)
+    // Walk a copy: a hook may reparent children meanwhile. The copy sits on the engine's stack,
+    // read by index, as the walks below push theirs after it.
+    std::vector<Transform*>& walk = engine_.activeWalk_;
+    const size_t begin = walk.size();
+    walk.insert(walk.end(), transform_.children_.begin(), transform_.children_.end());
+    const size_t end = walk.size();
+    for (size_t i = begin; i < end; ++i) {
+        Transform* child = walk[i];
         if (child->parent_ == &transform_) child->owner_->RefreshActive(activeInHierarchy_);
+    }
+    walk.resize(begin);
 }
 
 }  // namespace engine

@@ -54,6 +54,92 @@ bool IsValidUtf8(const std::string& text) {
 
 std::string ValidUtf8(const std::string& text) { return Utf8::Encode(Utf8::Decode(text)); }
 
+void AppendInt(int value, std::string& out) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "%d", value);
+    out.append(buf, static_cast<size_t>(n));
+}
+
+// The value as the JSON library prints a double: the shortest digits that read back, in plain
+// notation for decimal exponents from -4 to 15 (an integral value gets ".0"), else as d.ddde+XX.
+void AppendShortestFloat(float f, std::string& out) {
+    const double d = ShortestDecimal(f);
+    if (d == 0) {
+        out += std::signbit(d) ? "-0.0" : "0.0";
+        return;
+    }
+    char sci[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(sci, sizeof sci, "%.*e", precision - 1, d);
+        if (std::strtod(sci, nullptr) == d) break;
+    }
+    // sci is [-]d[.ddd]e<sign><exp>: pull out the digits and the decimal exponent.
+    char digits[24];
+    int k = 0;
+    const char* p = sci;
+    if (*p == '-') {
+        out += '-';
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') digits[k++] = *p;
+    const int exp10 = std::atoi(p + 1);
+    const int n = exp10 + 1;  // where the decimal point falls within the digits
+    if (k <= n && n <= 15) {
+        out.append(digits, static_cast<size_t>(k));
+        out.append(static_cast<size_t>(n - k), '0');
+        out += ".0";
+    } else if (0 < n && n <= 15) {
+        out.append(digits, static_cast<size_t>(n));
+        out += '.';
+        out.append(digits + n, static_cast<size_t>(k - n));
+    } else if (-4 < n && n <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-n), '0');
+        out.append(digits, static_cast<size_t>(k));
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits + 1, static_cast<size_t>(k - 1));
+        }
+        char e[8];
+        const int shown = n - 1;
+        int len = std::snprintf(e, sizeof e, "e%c%02d", shown < 0 ? '-' : '+', shown < 0 ? -shown : shown);
+        out.append(e, static_cast<size_t>(len));
+    }
+}
+
+// A JSON string as the library prints it without forcing ASCII: quotes, backslashes and
+// control bytes escaped, UTF-8 as it is (what the store holds is valid UTF-8).
+void AppendJsonString(const std::string& text, std::string& out) {
+    if (!IsValidUtf8(text)) {
+        AppendJsonString(ValidUtf8(text), out);
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += esc;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
 // Largest double that still rounds to a finite float (FLT_MAX plus half its last step, which
 // itself rounds up to infinity).
 constexpr double kFloatRoundingLimit = 3.4028235677973366e38;
@@ -196,7 +282,8 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     if (!dirty_ || path_.empty()) return true;
     if (writesBlocked_ || readOnly_) return false;  // said once, when the store was opened
-    const std::string text = Serialize(values_);
+    SerializeInto(values_, text_);
+    const std::string& text = text_;
     // A file the reader would refuse must not replace one it accepts.
     std::string failure = text.size() > StoreFile::kMaxBytes
                               ? "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
@@ -221,16 +308,40 @@ void PreferenceStore::OnPhase(FramePhase phase) {
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        if (auto* i = std::get_if<int>(&value))
-            doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            doc[key] = {{"float", ShortestDecimal(*f)}};
-        else
-            doc[key] = {{"string", std::get<std::string>(value)}};
+    std::string out;
+    SerializeInto(values, out);
+    return out;
+}
+
+// Writes the text the JSON library would print with an indent of 2, by hand and into out's
+// existing capacity, so saving a store whose keys did not change allocates nothing.
+void PreferenceStore::SerializeInto(const std::map<std::string, Value>& values, std::string& out) {
+    out.clear();
+    if (values.empty()) {
+        out += "{}\n";
+        return;
     }
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  ";
+        AppendJsonString(key, out);
+        out += ": {\n    ";
+        if (auto* i = std::get_if<int>(&value)) {
+            out += "\"int\": ";
+            AppendInt(*i, out);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            out += "\"float\": ";
+            AppendShortestFloat(*f, out);
+        } else {
+            out += "\"string\": ";
+            AppendJsonString(std::get<std::string>(value), out);
+        }
+        out += "\n  }";
+    }
+    out += "\n}\n";
 }
 
 bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error) {

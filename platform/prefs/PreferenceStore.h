@@ -64,6 +64,8 @@ public:
 
     // The store's file text for these values (also used by tests).
     static std::string Serialize(const std::map<std::string, Value>& values);
+    // The same text into out, reusing its capacity.
+    static void SerializeInto(const std::map<std::string, Value>& values, std::string& out);
     // False with what is wrong in error when the text is not a store file.
     static bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error);
     // A number read from a file or a command line as a stored float: false when it is not
@@ -85,6 +87,7 @@ private:
     bool readOnly_ = false;       // another instance owns the folder
     std::string lastFailure_;     // the write failure last logged, so a repeat is not logged again
     std::function<void()> afterWrite_;
+    std::string text_;  // the file text of the last write, kept for its capacity
 };
 
 // The current engine's preference store, as game code calls it.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -83,13 +84,30 @@ ReadResult Read(const std::string& path, std::string& text, std::string& why, si
 std::string TemporaryPrefix(const std::string& path) { return path + ".tmp-"; }
 
 std::string WriteAtomically(const std::string& folder, const std::string& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot create the folder " + folder + " (" + ec.message() + ")";
     // mkstemp: a fresh name opened with O_CREAT|O_EXCL, so a planted link is never followed
-    // and two writers never share a temporary file.
-    std::string temp = TemporaryPrefix(path) + "XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // and two writers never share a temporary file. The name is built on the stack, and the
+    // folder made only when it is missing, so a routine save allocates nothing.
+    char stackTemp[1024];
+    std::string longTemp;
+    char* temp = stackTemp;
+    const std::string_view suffix = ".tmp-XXXXXX";
+    if (path.size() + suffix.size() < sizeof stackTemp) {
+        std::memcpy(stackTemp, path.data(), path.size());
+        std::memcpy(stackTemp + path.size(), suffix.data(), suffix.size());
+        stackTemp[path.size() + suffix.size()] = '\0';
+    } else {
+        longTemp = TemporaryPrefix(path) + "XXXXXX";
+        temp = longTemp.data();
+    }
+    const size_t templateStart = std::strlen(temp) - 6;
+    int fd = ::mkostemp(temp, O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return "cannot create the folder " + folder + " (" + ec.message() + ")";
+        std::memcpy(temp + templateStart, "XXXXXX", 6);  // mkstemp leaves the template undefined on failure
+        fd = ::mkostemp(temp, O_CLOEXEC);
+    }
     if (fd < 0) return "cannot create a temporary file beside " + path + " (" + ErrnoText(errno) + ")";
     std::string failure;
     const char* p = text.data();
@@ -106,10 +124,10 @@ std::string WriteAtomically(const std::string& folder, const std::string& path, 
     }
     if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush a temporary file beside " + path + " to disk (" + ErrnoText(errno) + ")";
     if (::close(fd) != 0 && failure.empty()) failure = "cannot close a temporary file beside " + path + " (" + ErrnoText(errno) + ")";
-    if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (failure.empty() && ::rename(temp, path.c_str()) != 0)
         failure = "cannot rename a temporary file to " + path + " (" + ErrnoText(errno) + ")";
     if (!failure.empty()) {
-        ::unlink(temp.c_str());
+        ::unlink(temp);
         return failure;
     }
     // The rename itself reaches the disk with the folder.

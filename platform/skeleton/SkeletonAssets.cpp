@@ -12,19 +12,24 @@ namespace engine {
 
 std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
                                               const std::string& skeletonName) {
+    if (auto known = cache.byImagePath.find(imagePath); known != cache.byImagePath.end()) return known->second;
     std::string file = paths.Resolve(imagePath);
     if (file.empty()) {
         Log::Error("skeleton " + skeletonName + ": picture " + imagePath + " is missing from the asset search path");
         return nullptr;
     }
     auto it = cache.byFile.find(file);
-    if (it != cache.byFile.end()) return it->second;
+    if (it != cache.byFile.end()) {
+        cache.byImagePath[imagePath] = it->second;
+        return it->second;
+    }
     std::string error;
     std::shared_ptr<Texture> texture = LoadImageFile(file, &error);
     if (!texture) Log::Error("skeleton " + skeletonName + ": picture " + file + ": " + error);
     else texture->name = imagePath;
     // A failure is remembered too, so it is reported once.
     cache.byFile[file] = texture;
+    cache.byImagePath[imagePath] = texture;
     return texture;
 }
 

@@ -26,6 +26,9 @@ public:
     explicit SkeletonImages(Engine&) : cache_(std::make_shared<Cache>()) {}
     struct Cache {
         std::map<std::string, std::shared_ptr<Texture>> byFile;
+        // The same pictures by the path a skeleton names them with, so a skin set again does
+        // not walk the search path (and build its strings) once more.
+        std::map<std::string, std::shared_ptr<Texture>> byImagePath;
     };
     // Reads relative paths through the search path; a missing or damaged picture is one log
     // line naming the skeleton and the picture, and null.

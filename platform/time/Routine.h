@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include "platform/object/Clock.h"
 #include "platform/time/AsyncOperation.h"
 #include "platform/time/Coroutine.h"
+#include "platform/time/RoutineFrames.h"
 
 namespace engine {
 
@@ -109,6 +111,10 @@ public:
         // The leaf changed to a routine that runs now (a nested one started, or finished and
         // handed back to its parent): the service resumes it before the frame goes on.
         bool handoff = false;
+
+        // Frames come from a pool: routines are started all the time in play.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() const noexcept { return {}; }

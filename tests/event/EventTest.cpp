@@ -82,6 +82,33 @@ TEST_F(Events, ChangesWhileRaisingCountFromTheNextRaise) {
     EXPECT_EQ(log, (std::vector<std::string>{"late other:2"}));
 }
 
+// Raises the event again from inside its handler, changing the list at both depths: each raise
+// must walk the list it began with, though the lists are edited in place and reused.
+struct Nester {
+    Event<int>* event;
+    Listener* other;
+    void OnValue(int v) {
+        gLog->push_back("nester:" + std::to_string(v));
+        event->Subscribe(other, &Listener::OnOther);
+        if (v == 1) event->Raise(2);
+        event->Unsubscribe(other, &Listener::OnValue);
+    }
+};
+
+TEST_F(Events, NestedRaisesEachWalkTheListTheyBeganWith) {
+    Event<int> e;
+    Listener a{"a"}, b{"b"};
+    Nester n{&e, &b};
+    e.Subscribe(&n, &Nester::OnValue);
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe(&b, &Listener::OnValue);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"nester:1", "nester:2", "a:2", "b:2", "b other:2", "a:1", "b:1"}));
+    log.clear();
+    e.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"nester:3", "a:3", "b other:3", "b other:3"}));
+}
+
 TEST_F(Events, ADestroyedComponentsHandlerIsSkippedAndDropped) {
     static Event<int> classWide;  // as the game declares them; outlives the engine below
     {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "../assets/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -29,6 +31,16 @@ using engine::PreferenceStore;
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shortest %g text that reads back as f: how the store has always chosen a float's digits.
+std::string ShortestFloatText(float f) {
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
 }
 
 class PrefsTest : public ::testing::Test {
@@ -260,6 +272,49 @@ TEST_F(PrefsTest, EveryValueThatCanBeWrittenReadsBackExactly) {
             EXPECT_TRUE(back == value) << key;
         }
     }
+}
+
+// The store writes its text by hand; it must stay the text the JSON library prints (a float may
+// take fewer digits), so files written before and after read and compare the same.
+TEST(PrefsText, SerializedTextIsWhatTheJsonLibraryPrints) {
+    std::map<std::string, PreferenceStore::Value> values = {
+        {"Coins", 1234}, {"IntMin", std::numeric_limits<int>::min()}, {"Zero", 0.0f}, {"NegZero", -0.0f},
+        {"Name", std::string("Pen \"gu\" \\ in\n\t\x01\x1f\x7f \xc3\xa9 \xf0\x9f\x90\xa7")},
+        {"Key \"odd\" \x02", std::string()},
+    };
+    const float floats[] = {0.7f, 1.0f, -1.5f, 100.0f, 16777217.0f, 1e15f, 1e16f, 1.5e17f, 1e20f, 0.001f, 0.0001f,
+                            0.00012f, 1e-5f, 3.25e-7f, 123456.789f,
+                            std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+    auto jsonOf = [](const std::map<std::string, PreferenceStore::Value>& vs) {
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : vs) {
+            if (auto* i = std::get_if<int>(&value))
+                doc[key] = {{"int", *i}};
+            else if (auto* f = std::get_if<float>(&value))
+                doc[key] = {{"float", std::strtod(ShortestFloatText(*f).c_str(), nullptr)}};
+            else
+                doc[key] = {{"string", std::get<std::string>(value)}};
+        }
+        return doc;
+    };
+    int n = 0;
+    for (float f : floats) values["F" + std::to_string(n++)] = f;
+    EXPECT_EQ(PreferenceStore::Serialize(values), jsonOf(values).dump(2) + "\n");
+    EXPECT_EQ(PreferenceStore::Serialize({}), "{}\n");
+
+    // A spread of bit patterns over every exponent. The library's digits are not always the
+    // shortest (8.460855399999999e+19 for 8.4608554e+19), so these compare as numbers.
+    for (uint32_t bits = 0x00012345u; bits < 0x7f800000u; bits += 0x00fedcbau) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values["F" + std::to_string(n++)] = f;
+    }
+    EXPECT_EQ(nlohmann::json::parse(PreferenceStore::Serialize(values)), jsonOf(values));
+
+    std::string reused = "left over from before";
+    PreferenceStore::SerializeInto(values, reused);
+    EXPECT_EQ(reused, PreferenceStore::Serialize(values));
 }
 
 TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotWritten) {
