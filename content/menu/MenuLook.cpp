@@ -42,13 +42,17 @@ engine::RichText* LocalLabel(SceneKit& kit, const Fonts& fonts, const std::strin
                              const UIPlace& place, const Words& words, float size, engine::Color color,
                              engine::TextAnchor alignment) {
     engine::RichText* label = StyledLabel(kit, name, parent, place, fonts.latin, size, color, alignment);
+    FollowLanguage(label, words, fonts.other);
+    return label;
+}
+
+void FollowLanguage(engine::RichText* label, const Words& words, const std::shared_ptr<engine::Font>& other) {
     label->text = words.en;
     auto* local = label->gameObject()->AddComponent<RichText_Localization>();
     local->text_EN = words.en, local->text_FR = words.fr, local->text_PT = words.pt, local->text_ES = words.es,
     local->text_DE = words.de;
     local->Localize_Text = label;
-    local->OtherLanguageFont = fonts.other;
-    return label;
+    local->OtherLanguageFont = other;
 }
 
 engine::RichText* NumberLabel(SceneKit& kit, const Fonts& fonts, const std::string& name, engine::SceneObject* parent,

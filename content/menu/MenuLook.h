@@ -34,6 +34,10 @@ struct Fonts {
     explicit Fonts(const SceneKit& kit);
 };
 
+// Makes a styled label show `words` in the stored language (RichText_Localization), in `other`
+// for the four languages after English.
+void FollowLanguage(engine::RichText* label, const Words& words, const std::shared_ptr<engine::Font>& other);
+
 // A styled label that shows `words` in the stored language (RichText_Localization).
 engine::RichText* LocalLabel(SceneKit& kit, const Fonts& fonts, const std::string& name, engine::SceneObject* parent,
                              const UIPlace& place, const Words& words, float size, engine::Color color = kSnow,
