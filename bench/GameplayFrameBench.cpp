@@ -143,10 +143,14 @@ void Summary(eGamePowerMode mode) {
     std::vector<double> times;
     times.reserve(frames);
     uint64_t allocations = 0, allocatingFrames = 0;
+    // PS_ALLOC_TRACE=1 also prints where the measured frames allocate (timing is then off).
+    const bool trace = std::getenv("PS_ALLOC_TRACE") != nullptr;
     for (int i = 0; i < frames; ++i) {
         run.Keep();
         uint64_t before = bench::AllocationCount();
+        bench::TraceAllocations(trace);
         times.push_back(run.TimedFrame());
+        bench::TraceAllocations(false);
         uint64_t n = bench::AllocationCount() - before;
         allocations += n;
         allocatingFrames += n > 0;
@@ -165,6 +169,10 @@ int main(int argc, char** argv) {
     // The game's log lines are still built (and counted); only the terminal is spared them.
     engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
     for (eGamePowerMode mode : kModes) Summary(mode);
+    if (std::getenv("PS_ALLOC_TRACE")) {
+        bench::PrintAllocationTraces();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
