@@ -8,7 +8,8 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
-void Powerup::Awake() {
+void Powerup::OnEnable() {
+    taken_ = false;
     Speed = GameManager::DIFFICULTY_SPEED() + static_cast<float>(engine().random().Range(1, 4));
     engine::Tween::Scale(gameObject(), engine::Vec2{0.28f, 0.28f}, 0.3f).SetPingPong(-1);
 }

@@ -2,7 +2,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Template.h"
 
-// The power-up: a fresh copy every 17 to 24 seconds; touching it starts a random power mode.
+// The power-up: a copy every 17 to 24 seconds; touching it starts a random power mode.
 class Powerup : public engine::Component {
 public:
     float Speed = 10;
@@ -11,7 +11,8 @@ public:
     // Live copies in play.
     static int LiveCount();
 
-    void Awake() override;
+    // Every life starts here: the copy is kept and handed out again for later spawns.
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnBecameInvisible() override;

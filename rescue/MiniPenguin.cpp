@@ -6,7 +6,7 @@
 
 void MiniPenguin::Awake() { anim = GetComponent<engine::UISkeleton>(); }
 
-void MiniPenguin::Start() {
+void MiniPenguin::OnEnable() {
     // On game time: a penguin rescued just before the run froze hops when play goes on.
     engine::Ref<MiniPenguin> me = this;
     Invoke([me] {

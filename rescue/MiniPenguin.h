@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::UISkeleton> anim;
 
     void Awake() override;
-    void Start() override;
+    // Each life (a kept copy comes back for the next rescue) hops once, soon after it appears.
+    void OnEnable() override;
 
 private:
     void Jump();

@@ -179,7 +179,9 @@ void BuildGameplayHud(engine::Scene& scene) {
     trackRect->sizeDelta = {0, 0};
     auto* onBar = track->AddComponent<PenguinsOnBar>();
     for (int skin = 0; skin < kMiniPenguinSkins; ++skin)
-        onBar->penguinTemplates.push_back(TemplateOf("MiniPenguin", MiniPenguinLook{skin}, BuildMiniPenguin));
+        // Kept for reuse: penguins are rescued all run long. One name per look, one shelf each.
+        onBar->penguinTemplates.push_back(
+            TemplateOf("MiniPenguin" + std::to_string(skin), MiniPenguinLook{skin}, BuildMiniPenguin).Keep(kMiniPenguinsKept));
     onBar->startPoint = kit.Element("BarStart", track, {.position = {kBarInset, PenguinsOnBar::kRestY}, .size = {10, 10},
                                                         .anchor = {0, 0.5f}})
                             ->GetComponent<engine::RectTransform>();

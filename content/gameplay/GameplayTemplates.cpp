@@ -60,8 +60,9 @@ engine::ParticleSystem* Stream(SceneKit& kit, const std::string& name, Vec2 at, 
     return ps;
 }
 
+// Effects are short-lived and come again and again: a few finished ones are kept for reuse.
 engine::Template Effect(const std::string& name, const ParticlePreset& preset, int layer = kEffectSort) {
-    return EffectTemplate(name, {.particles = preset, .sortingLayer = layer});
+    return EffectTemplate(name, {.particles = preset, .sortingLayer = layer}).Keep(kEffectsKept);
 }
 
 }  // namespace
@@ -168,13 +169,14 @@ engine::Template WallTemplate(const std::string& name, const std::string& sprite
 }
 
 engine::Template PowerupTemplate() {
-    return TemplateOf<PowerupValues>("Powerup", {}, [](SceneKit& kit, engine::SceneObject& root, const PowerupValues& v) {
+    engine::Template t = TemplateOf<PowerupValues>("Powerup", {}, [](SceneKit& kit, engine::SceneObject& root, const PowerupValues& v) {
         root.SetLayer(kPickupLayer);
         root.transform().SetLocalScale({v.scale, v.scale});
         AddSprite(kit, root, v.sprite, kHazardSort, v.pixelsPerUnit);
         kit.Collider(root, v.collider, true);
         root.AddComponent<Powerup>()->destroyEffect = PickupEffect();
     });
+    return t.Keep(kPowerupsKept);
 }
 
 engine::Template FrozenFishTemplate() {
@@ -254,12 +256,13 @@ engine::Template MiniPenguinTemplate() {
 // --- effects ----------------------------------------------------------------------------------
 
 engine::Template DeathEffect() {
-    return {"DeathEffect", [](engine::SceneObject& root) {
+    engine::Template t{"DeathEffect", [](engine::SceneObject& root) {
                 // The run stops at once; the burst plays on in front of the closing doors.
                 SceneKit kit(root);
                 kit.AddParticles(root, kDeathShards, kDoorSort + 2)->useUnscaledTime = true;
                 kit.Particles("Puff", kDeathPuff, {}, 0, kDoorSort + 1)->useUnscaledTime = true;
             }};
+    return t.Keep(1);  // one death a run
 }
 
 engine::Template ObstacleBreakEffect() { return Effect("ObstacleBreak", kObstacleBreak); }

@@ -40,6 +40,11 @@ inline constexpr int32_t kFrozenFishPool = 8;
 inline constexpr int32_t kPenguinPool = 3;
 inline constexpr int32_t kFishPool = 6;
 inline constexpr int32_t kFloatingTextPool = 6;
+// Finished copies kept for reuse, so that a run at full pace allocates nothing once stocked:
+// of each effect (bursts last under a second, and several walls can break in one), and of the
+// power-up (one every 17 s or more, on screen about a second).
+inline constexpr int kEffectsKept = 4;
+inline constexpr int kPowerupsKept = 2;
 
 // Physics layers.
 inline constexpr int kPlayerLayer = 8;

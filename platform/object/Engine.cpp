@@ -126,9 +126,12 @@ SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, Scene
 }
 
 SceneObject* Engine::Instantiate(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+    if (tmpl.keep > 0)
+        if (SceneObject* again = ReuseKept(tmpl, position, rotation, parent)) return again;
     BeginBuild(parent ? parent->gameObject()->scene() : nullptr);
     SceneObject* root = CreateObject(tmpl.name, parent ? parent->gameObject() : nullptr);
     if (tmpl.build) tmpl.build(*root);
+    if (tmpl.keep > 0) KeepPlace(*root, *Shelf(tmpl));
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     EndBuild();
@@ -311,6 +314,7 @@ void Engine::FlushDestroyed() {
                 covered = std::find(roots.begin(), roots.end(), p->gameObject()) != roots.end();
             if (!covered && std::find(top.begin(), top.end(), r) == top.end()) top.push_back(r);
         }
+        ParkKept(top);
         DestroyNow(top);
     }
     if (compactComponents_) {

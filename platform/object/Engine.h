@@ -11,6 +11,7 @@
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/KeptCopies.h"
 #include "platform/object/Template.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ public:
     virtual void OnObjectDeactivated(SceneObject&) {}
     // A component is about to leave (after its OnDestroy).
     virtual void OnComponentDestroyed(Component&) {}
+    // A kept copy's object has just been parked (inactive, to be handed out again later):
+    // forget what is held for it (tweens, delayed calls) as if it had left.
+    virtual void OnObjectParked(SceneObject&) {}
 };
 
 // The engine: open scenes and their objects, the clock, the random source, the services, and
@@ -196,6 +200,12 @@ private:
     void WakeObjects(const std::vector<SceneObject*>& objects);
     void OnObjectActiveChanged(SceneObject* o, bool nowActive);
     void DestroyNow(std::vector<SceneObject*>& roots);
+    // Kept copies (Template::Keep): a parked copy handed out again, or null when none fits;
+    // and the roots that go onto their shelves instead of leaving (taken out of `roots`).
+    SceneObject* ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
+    void ParkKept(std::vector<SceneObject*>& roots);
+    KeptCopies* Shelf(const Template& tmpl);
+    void KeepPlace(SceneObject& root, KeptCopies& shelf);
     Scene& TargetScene();
     void MoveToScene(SceneObject* root, Scene& to);
 
@@ -218,6 +228,7 @@ private:
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<SceneObject*> building_;
+    std::unordered_map<std::string, KeptCopies> shelves_;  // by template name
     std::vector<Scene*> buildScenes_;
     int buildDepth_ = 0;
     bool drawEnabled_ = false;

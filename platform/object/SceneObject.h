@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/KeptCopies.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 
@@ -106,6 +107,7 @@ private:
     bool destroyMarked_ = false;
     Scene* scene_ = nullptr;
     uint64_t sceneOrder_ = 0;  // creation order within its scene
+    KeptCopies* kept_ = nullptr;  // the root of a kept template's copy: its shelf
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -173,6 +173,11 @@ void Routines::OnObjectDeactivated(SceneObject& object) {
         if (entries_[i].root && entries_[i].owner->gameObject() == &object) StopAt(i);
 }
 
+void Routines::OnObjectParked(SceneObject& object) {
+    OnObjectDeactivated(object);
+    for (const auto& c : object.components()) CancelInvoke(*c);
+}
+
 void Routines::OnComponentDestroyed(Component& component) {
     StopAll(component);
     CancelInvoke(component);

@@ -33,6 +33,7 @@ public:
     void OnPhase(FramePhase phase) override;
     void OnObjectDeactivated(SceneObject& object) override;
     void OnComponentDestroyed(Component& component) override;
+    void OnObjectParked(SceneObject& object) override;
 
 private:
     struct Entry {

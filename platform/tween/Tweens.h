@@ -76,6 +76,8 @@ public:
     // Cancelling is silent: no completion action runs.
     void Cancel(TweenId id);
     void Cancel(const SceneObject* object);
+    // A parked copy starts its next life with no tween of the last one.
+    void OnObjectParked(SceneObject& object) override { Cancel(&object); }
     void CancelAll();
     bool IsTweening(const SceneObject* object) const;
     size_t runningCount() const { return running_; }

@@ -1,0 +1,106 @@
+// The engine's side of kept copies (Template::Keep): parking a destroyed copy and handing it out.
+#include <algorithm>
+
+#include "platform/object/Engine.h"
+#include "platform/object/RectTransform.h"
+#include "platform/object/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+// Calls fn on the object and everything under it, without a list.
+template <class Fn>
+void ForTree(SceneObject& o, Fn&& fn) {
+    fn(o);
+    for (Transform* child : o.transform().children()) ForTree(*child->gameObject(), fn);
+}
+
+size_t ComponentsInTree(SceneObject& root) {
+    size_t n = 0;
+    ForTree(root, [&](SceneObject& o) { n += o.components().size(); });
+    return n;
+}
+
+}  // namespace
+
+KeptCopies* Engine::Shelf(const Template& tmpl) {
+    auto it = shelves_.find(tmpl.name);
+    if (it == shelves_.end()) it = shelves_.emplace(tmpl.name, KeptCopies(tmpl.keep)).first;
+    return &it->second;
+}
+
+void Engine::KeepPlace(SceneObject& root, KeptCopies& shelf) {
+    root.kept_ = &shelf;
+    KeptCopies::RootPlace& place = shelf.root;
+    if (!place.taken) {
+        place.taken = true;
+        place.components = ComponentsInTree(root);
+        place.localScale = root.transform().localScale();
+        if (auto* rect = root.GetComponent<RectTransform>()) {
+            place.hasRect = true;
+            place.anchorMin = rect->anchorMin;
+            place.anchorMax = rect->anchorMax;
+            place.pivot = rect->pivot;
+            place.sizeDelta = rect->sizeDelta;
+            place.anchoredPosition = rect->anchoredPosition;
+        }
+    }
+}
+
+SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+    KeptCopies& shelf = *Shelf(tmpl);
+    Scene& scene = parent ? *parent->gameObject()->scene() : TargetScene();
+    while (!shelf.parked.empty()) {
+        SceneObject* o = shelf.parked.back().Get();
+        shelf.parked.pop_back();
+        if (!o) continue;  // it left with its scene
+        if (o->scene_ != &scene) {
+            // Parked in another open scene: let it go rather than move it across.
+            o->kept_ = nullptr;
+            Destroy(o);
+            continue;
+        }
+        const KeptCopies::RootPlace& place = shelf.root;
+        o->transform().SetParent(parent, false);
+        o->transform().SetLocalScale(place.localScale);
+        if (place.hasRect)
+            if (auto* rect = o->GetComponent<RectTransform>()) {
+                rect->anchorMin = place.anchorMin;
+                rect->anchorMax = place.anchorMax;
+                rect->pivot = place.pivot;
+                rect->sizeDelta = place.sizeDelta;
+                rect->anchoredPosition = place.anchoredPosition;
+            }
+        o->transform().SetPosition(position);
+        o->transform().SetRotation(rotation);
+        o->SetActive(true);
+        return o;
+    }
+    return nullptr;
+}
+
+void Engine::ParkKept(std::vector<SceneObject*>& roots) {
+    auto park = [&](SceneObject* root) {
+        KeptCopies* shelf = root->kept_;
+        if (!shelf || shelf->parked.size() >= static_cast<size_t>(shelf->capacity)) return false;
+        if (!root->awake_ || root->scene_ == persistent_.get()) return false;
+        // A copy that lost or gained a component on the way is not the template's any more.
+        bool whole = ComponentsInTree(*root) == shelf->root.components;
+        ForTree(*root, [&](SceneObject& o) {
+            for (const auto& c : o.components_) whole = whole && !c->destroyed_;
+        });
+        if (!whole) return false;
+        ForTree(*root, [&](SceneObject& o) { o.destroyMarked_ = false; });
+        root->SetActive(false);
+        ForTree(*root, [&](SceneObject& o) {
+            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectParked(o);
+        });
+        root->transform().SetParent(nullptr, false);
+        shelf->parked.push_back(root);
+        return true;
+    };
+    roots.erase(std::remove_if(roots.begin(), roots.end(), park), roots.end());
+}
+
+}  // namespace engine
