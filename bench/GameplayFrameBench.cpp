@@ -165,10 +165,23 @@ void Summary(eGamePowerMode mode) {
 
 }  // namespace
 
+// Errors the game logged (a missing asset, a pool that was never made): a scene that loaded
+// badly is not the scene a player gets, so the figures would mean nothing.
+int gErrors = 0;
+
 int main(int argc, char** argv) {
-    // The game's log lines are still built (and counted); only the terminal is spared them.
-    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+    // The game's log lines are still built (and counted); only the terminal is spared them,
+    // except the first errors.
+    engine::Log::SetSink([](engine::LogLevel level, const std::string& line) {
+        if (level != engine::LogLevel::Error) return;
+        if (++gErrors <= 5) std::fprintf(stderr, "the game logged an error: %s\n", line.c_str());
+    });
     for (eGamePowerMode mode : kModes) Summary(mode);
+    if (gErrors > 0) {
+        std::fprintf(stderr, "%d errors were logged: the figures above do not describe the real game "
+                             "(are the assets built? build the whole project, not only this program)\n", gErrors);
+        return 1;
+    }
     if (std::getenv("PS_ALLOC_TRACE")) {
         bench::PrintAllocationTraces();
         return 0;

@@ -43,6 +43,7 @@ void PenguinsOnBar::OnDisable() {
 }
 
 void PenguinsOnBar::Start() {
+    for (const engine::Template& t : penguinTemplates) engine().Stock(t, readyPerLook, transform());
     BuildJumpPoints();
     cam = engine::Camera::main();
 }

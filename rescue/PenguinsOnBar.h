@@ -35,6 +35,9 @@ public:
 
     // Canvas units between two penguins sitting on the bar, so a row of them stays readable.
     float spacing = 46;
+    // Copies of each look built when the bar starts (for kept templates), so that a rescue in
+    // play does not build one.
+    int readyPerLook = 0;
     // Where a penguin's feet rest, in this object's units (it sits a little into the bar).
     static constexpr float kRestY = -10;
     static constexpr float kFlySeconds = 0.7f;

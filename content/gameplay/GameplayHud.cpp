@@ -182,6 +182,7 @@ void BuildGameplayHud(engine::Scene& scene) {
         // Kept for reuse: penguins are rescued all run long. One name per look, one shelf each.
         onBar->penguinTemplates.push_back(
             TemplateOf("MiniPenguin" + std::to_string(skin), MiniPenguinLook{skin}, BuildMiniPenguin).Keep(kMiniPenguinsKept));
+    onBar->readyPerLook = kMiniPenguinsReady;
     onBar->startPoint = kit.Element("BarStart", track, {.position = {kBarInset, PenguinsOnBar::kRestY}, .size = {10, 10},
                                                         .anchor = {0, 0.5f}})
                             ->GetComponent<engine::RectTransform>();

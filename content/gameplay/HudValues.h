@@ -21,8 +21,10 @@ inline constexpr float kBarInset = 96;
 // The small penguins: drawn size on the bar, and the size they start at where they were rescued.
 inline constexpr float kMiniPenguinScale = 0.8f;
 inline constexpr float kMiniPenguinStartScale = 0.4f;
-// Landed penguins kept for reuse per look (a level can end with a few on the bar at once).
+// Landed penguins kept for reuse per look (a level can end with a few on the bar at once),
+// and how many of each are built before play.
 inline constexpr int kMiniPenguinsKept = 3;
+inline constexpr int kMiniPenguinsReady = 2;
 // The fish counter's sparks, in the world at the counter's corner of the screen, drawn over the
 // doors.
 inline constexpr engine::Vec2 kCurrencyBurstAt{2.1f, 4.25f};

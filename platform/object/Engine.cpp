@@ -128,6 +128,10 @@ SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, Scene
 SceneObject* Engine::Instantiate(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
     if (tmpl.keep > 0)
         if (SceneObject* again = ReuseKept(tmpl, position, rotation, parent)) return again;
+    return Build(tmpl, position, rotation, parent);
+}
+
+SceneObject* Engine::Build(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
     BeginBuild(parent ? parent->gameObject()->scene() : nullptr);
     SceneObject* root = CreateObject(tmpl.name, parent ? parent->gameObject() : nullptr);
     if (tmpl.build) tmpl.build(*root);

@@ -101,6 +101,12 @@ public:
     SceneObject* CreateObjectIn(Scene& scene, const std::string& name, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const Template& tmpl, Vec2 position = {}, float rotation = 0,
                              Transform* parent = nullptr);
+    // Builds copies of a kept template (Template::Keep) now and parks them until `copies` are
+    // parked (at most the shelf's room), as a pool is filled in advance, so that the first ones
+    // handed out in play cost no build. Call it outside a scene's build (from Start, say): a
+    // copy made inside one wakes with the scene, too late to park. Does nothing for a template
+    // that keeps no copies.
+    void Stock(const Template& tmpl, int copies, Transform* parent = nullptr);
     // Deferred: the object (and its children) leaves at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
@@ -204,6 +210,8 @@ private:
     // and the roots that go onto their shelves instead of leaving (taken out of `roots`).
     SceneObject* ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
     void ParkKept(std::vector<SceneObject*>& roots);
+    bool Park(SceneObject* root);
+    SceneObject* Build(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
     KeptCopies* Shelf(const Template& tmpl);
     void KeepPlace(SceneObject& root, KeptCopies& shelf);
     Scene& TargetScene();

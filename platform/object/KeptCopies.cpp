@@ -80,27 +80,44 @@ SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotati
     return nullptr;
 }
 
+void Engine::Stock(const Template& tmpl, int copies, Transform* parent) {
+    if (tmpl.keep <= 0) return;
+    KeptCopies& shelf = *Shelf(tmpl);
+    // Copies gone with their scene do not count.
+    shelf.parked.erase(std::remove_if(shelf.parked.begin(), shelf.parked.end(), [](const Ref<SceneObject>& r) { return !r; }),
+                       shelf.parked.end());
+    const size_t want = static_cast<size_t>(std::min(copies, shelf.capacity));
+    while (shelf.parked.size() < want) {
+        SceneObject* o = Build(tmpl, {}, 0, parent);
+        if (!Park(o)) {
+            Destroy(o);
+            return;
+        }
+    }
+}
+
 void Engine::ParkKept(std::vector<SceneObject*>& roots) {
-    auto park = [&](SceneObject* root) {
-        KeptCopies* shelf = root->kept_;
-        if (!shelf || shelf->parked.size() >= static_cast<size_t>(shelf->capacity)) return false;
-        if (!root->awake_ || root->scene_ == persistent_.get()) return false;
-        // A copy that lost or gained a component on the way is not the template's any more.
-        bool whole = ComponentsInTree(*root) == shelf->root.components;
-        ForTree(*root, [&](SceneObject& o) {
-            for (const auto& c : o.components_) whole = whole && !c->destroyed_;
-        });
-        if (!whole) return false;
-        ForTree(*root, [&](SceneObject& o) { o.destroyMarked_ = false; });
-        root->SetActive(false);
-        ForTree(*root, [&](SceneObject& o) {
-            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectParked(o);
-        });
-        root->transform().SetParent(nullptr, false);
-        shelf->parked.push_back(root);
-        return true;
-    };
-    roots.erase(std::remove_if(roots.begin(), roots.end(), park), roots.end());
+    roots.erase(std::remove_if(roots.begin(), roots.end(), [this](SceneObject* root) { return Park(root); }), roots.end());
+}
+
+bool Engine::Park(SceneObject* root) {
+    KeptCopies* shelf = root->kept_;
+    if (!shelf || shelf->parked.size() >= static_cast<size_t>(shelf->capacity)) return false;
+    if (!root->awake_ || root->scene_ == persistent_.get()) return false;
+    // A copy that lost or gained a component on the way is not the template's any more.
+    bool whole = ComponentsInTree(*root) == shelf->root.components;
+    ForTree(*root, [&](SceneObject& o) {
+        for (const auto& c : o.components_) whole = whole && !c->destroyed_;
+    });
+    if (!whole) return false;
+    ForTree(*root, [&](SceneObject& o) { o.destroyMarked_ = false; });
+    root->SetActive(false);
+    ForTree(*root, [&](SceneObject& o) {
+        for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectParked(o);
+    });
+    root->transform().SetParent(nullptr, false);
+    shelf->parked.push_back(root);
+    return true;
 }
 
 }  // namespace engine

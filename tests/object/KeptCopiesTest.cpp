@@ -156,4 +156,21 @@ TEST_F(KeptCopies_, AParkedCopyLeavesWithItsSceneAndAUiRootGetsItsRectBack) {
     EXPECT_TRUE(fresh->activeSelf());
 }
 
+TEST_F(KeptCopies_, StockFillsTheShelfBeforePlayAndTheFirstLifeStartsWhenHandedOut) {
+    Template t = Effect();
+    engine.Stock(t, 5);  // more than the shelf's room of 2
+    engine.Stock(t, 1);  // already stocked: nothing more is built
+    int awake = 0;
+    for (const std::string& s : log) awake += s == "Awake";
+    EXPECT_EQ(awake, 2);
+    log.clear();
+    SceneObject* a = engine.Instantiate(t);
+    SceneObject* b = engine.Instantiate(t);
+    EXPECT_EQ(log, (std::vector<std::string>{"OnEnable", "OnEnable"})) << "no build in play";
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"OnEnable", "OnEnable", "Start", "Start"}));
+    EXPECT_NE(a, b);
+    EXPECT_NE(engine.Instantiate(t), nullptr) << "past the stock, a copy is built as usual";
+}
+
 }  // namespace
