@@ -236,11 +236,13 @@ engine::Routine GameManager::Tutorial(float delay) {
 }
 
 void GameManager::ClearObstacles() {
-    // A killer made inactive takes itself off the list; walk a copy so that cannot upset the walk.
-    const std::vector<engine::Ref<engine::SceneObject>> listed = Obstacles;
-    for (size_t i = listed.size(); i-- > 0;)
-        if (engine::SceneObject* o = listed[i].Get()) o->SetActive(false);
-    Obstacles.clear();
+    // Last first. A killer made inactive takes itself off the list (its OnDisable); one that is
+    // gone or inactive already is taken off here, so every turn shortens the list.
+    while (!Obstacles.empty()) {
+        engine::SceneObject* o = Obstacles.back().Get();
+        if (o) o->SetActive(false);
+        if (!Obstacles.empty() && Obstacles.back().Get() == o) Obstacles.pop_back();
+    }
 }
 
 void GameManager::ChangePenguinAnim() {

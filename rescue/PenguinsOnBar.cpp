@@ -123,12 +123,14 @@ void PenguinsOnBar::Jump(engine::Ref<engine::RectTransform> p) {
     engine::RectTransform* rect = p.Get();
     if (!rect) return;
     if (jumpPoints.size() < 4) BuildJumpPoints();
-    auto path = std::make_shared<engine::Spline>();
-    if (jumpPoints.size() >= 4) path->Set(jumpPoints);
+    // One path serves every jump in flight: they all follow the same points, and setting it
+    // again reuses its storage.
+    jumpPath_.Set(jumpPoints);
     engine::Ref<PenguinsOnBar> me = this;
-    engine::Tween::Value(rect->gameObject(), 0, 1, kJumpSeconds, [p, path](float u) {
-        if (engine::RectTransform* r = p.Get())
-            if (path->valid()) PlaceAt(*r, path->Evaluate(u));
+    engine::Tween::Value(rect->gameObject(), 0, 1, kJumpSeconds, [p, me](float u) {
+        engine::RectTransform* r = p.Get();
+        PenguinsOnBar* self = me.Get();
+        if (r && self && self->jumpPath_.valid()) PlaceAt(*r, self->jumpPath_.Evaluate(u));
     }).OnComplete([me, p] {
         if (PenguinsOnBar* self = me.Get()) self->Landed(p);
     });

@@ -6,6 +6,7 @@
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
+#include "platform/tween/Spline.h"
 
 namespace engine {
 class Camera;
@@ -68,4 +69,5 @@ private:
     void BuildJumpPoints();
     int Sitting() const;
     bool subscribed_ = false;
+    engine::Spline jumpPath_;
 };

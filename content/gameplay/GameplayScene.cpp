@@ -5,6 +5,7 @@
 
 #include "content/gameplay/Autoplay.h"
 #include "content/gameplay/GameControl.h"
+#include "content/kit/KeptStock.h"
 #include "content/gameplay/GameplayHud.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
@@ -127,6 +128,13 @@ void Build(engine::Scene& scene) {
     spawner->nameOfKillerObstacles = {"Killer1", "Killer2", "Killer3", "Killer4"};
     spawner->nameOfmidWallsObstacles = {"WallObstacle1", "WallObstacle2"};
     spawner->Powerup = PowerupTemplate();
+
+    // The effects, built before play rather than on their first appearance. (Not the power-up:
+    // a copy draws its speed as it appears, and a draw before play would change every run.)
+    kit.Object("KeptStock")->AddComponent<KeptStock>()->entries = {
+        {ObstacleBreakEffect(), kEffectsReady}, {WallBreakEffect(), kEffectsReady}, {PickupEffect(), 1},
+        {RescueEffect(), 1}, {DoorEffect(), 1}, {HighScoreEffect(), 1}, {DeathEffect(), 1},
+    };
 
     BuildGameplayHud(scene);
 }

@@ -44,6 +44,7 @@ inline constexpr int32_t kFloatingTextPool = 6;
 // of each effect (bursts last under a second, and several walls can break in one), and of the
 // power-up (one every 17 s or more, on screen about a second).
 inline constexpr int kEffectsKept = 4;
+inline constexpr int kEffectsReady = 2;  // of the breaks, built before play
 inline constexpr int kPowerupsKept = 2;
 
 // Physics layers.

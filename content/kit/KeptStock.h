@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Engine.h"
+#include "platform/object/Template.h"
+
+namespace content {
+
+// Fills the shelves of kept templates (Template::Keep) as the scene starts, so that the first
+// burst or pickup of a run is not built in the middle of play.
+class KeptStock : public engine::Component {
+public:
+    struct Entry {
+        engine::Template tmpl;
+        int copies = 1;
+    };
+    std::vector<Entry> entries;
+
+    void Start() override {
+        for (const Entry& e : entries) engine().Stock(e.tmpl, e.copies);
+    }
+};
+
+}  // namespace content
