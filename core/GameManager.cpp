@@ -26,6 +26,7 @@
 
 namespace {
 constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);
+constexpr size_t kObstaclesListed = 32;
 }  // namespace
 
 engine::Ref<GameManager> GameManager::Instance;
@@ -188,6 +189,9 @@ void GameManager::Init() {
     DIFFICULTY_CHANGE_EVENT.Raise();
     canRevive = true;
     Obstacles.clear();
+    // Room for more killers than the pools can have out at once (four pools of five), so
+    // listing one in play never grows the list.
+    Obstacles.reserve(kObstaclesListed);
 }
 
 void GameManager::OnDoorOpened() {
