@@ -5,25 +5,8 @@
 # has ended, replays the script headless with the command written in its header, and checks
 # that the replay ends the same: the run over, the same best score and fish stored.
 set -euo pipefail
-inside=0
-if [[ "${1:-}" == "--inside-x" ]]; then
-  inside=1
-  shift
-fi
-game="$1"
-out="$2"
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "replay test skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-if ((inside == 0)); then
-  rm -rf "$out"
-  mkdir -p "$out/data"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-x "$game" "$out"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/under_xvfb.sh"
+under_xvfb "replay test" "xdotool python3" "$0" "$@"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 log="$out/game.log"

@@ -3,26 +3,8 @@
 # Opens the game under xvfb-run, clicks the showcase's button with a real X pointer, saves a
 # screenshot with F12 and checks what the game logged. OUTDIR keeps the log and the screenshot.
 set -euo pipefail
-inside=0
-if [[ "${1:-}" == "--inside-x" ]]; then
-  inside=1
-  shift
-fi
-game="$1"
-out="$2"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window test skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-if ((inside == 0)); then
-  rm -rf "$out"
-  mkdir -p "$out/data"
-  # The same script again, inside a fresh virtual X server.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-x "$game" "$out"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/under_xvfb.sh"
+under_xvfb "window test" "xdotool" "$0" "$@"
 
 {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
