@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/core/ScratchVectors.h"
 #include "platform/object/Clock.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
@@ -196,6 +197,7 @@ private:
     void WakeObjects(const std::vector<SceneObject*>& objects);
     void OnObjectActiveChanged(SceneObject* o, bool nowActive);
     void DestroyNow(std::vector<SceneObject*>& roots);
+    static void MarkSubtreeDestroyed(SceneObject* o);
     Scene& TargetScene();
     void MoveToScene(SceneObject* root, Scene& to);
 
@@ -211,6 +213,10 @@ private:
     // Children met while an activity change walks down a tree: a stack shared by the nested
     // walks, so a routine SetActive allocates nothing.
     std::vector<Transform*> activeWalk_;
+    // Working lists of building, waking and destroying: hooks may build or destroy inside them.
+    ScratchVectors<SceneObject*> objectLists_;
+    ScratchVectors<Component*> componentLists_;
+    ScratchVectors<std::unique_ptr<SceneObject>> ownedLists_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/event/Event.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonPose.h"
@@ -33,7 +33,7 @@ public:
     // Multiplies the tracks' speed for this entry alone.
     float timeScale = 1;
     // Runs at each completion of this entry, before the tracks' Complete event.
-    std::function<void(TrackEntry&)> onComplete;
+    Callback<void(TrackEntry&)> onComplete;
 
 private:
     friend class AnimationTracks;

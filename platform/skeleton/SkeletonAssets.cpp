@@ -16,6 +16,8 @@ std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& pa
     std::string file = paths.Resolve(imagePath);
     if (file.empty()) {
         Log::Error("skeleton " + skeletonName + ": picture " + imagePath + " is missing from the asset search path");
+        // Remembered, so the search path is walked (and the loss reported) once.
+        cache.byImagePath[imagePath] = nullptr;
         return nullptr;
     }
     auto it = cache.byFile.find(file);
