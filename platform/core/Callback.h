@@ -155,6 +155,7 @@ private:
 
     template <class D, class F>
     void Assign(F&& f) {
+        static_assert(std::is_copy_constructible_v<D>, "a Callback copies its target, so the target must be copyable");
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
             if (f == nullptr) return;
         } else if constexpr (detail::IsStdFunction<D>::value || detail::IsCallback<D>::value) {

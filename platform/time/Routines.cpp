@@ -178,8 +178,8 @@ void Routines::OnPhase(FramePhase phase) {
     for (size_t i = 0; i < calls_.size(); ++i) {
         if (calls_[i]->dead)
             spareCalls_.push_back(std::move(calls_[i]));
-        else
-            calls_[kept++] = std::move(calls_[i]);
+        else if (kept++ != i)
+            calls_[kept - 1] = std::move(calls_[i]);
     }
     calls_.resize(kept);
     for (size_t i = spareFrom; i < spareCalls_.size(); ++i) {
