@@ -93,6 +93,58 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame);
 
+// Handlers written as this game writes them, made anew all the time: 200 components each keep a
+// short tween going whose completion captures three Refs, and a delayed call capturing two.
+class Hopper : public Component {
+public:
+    void Update() override {
+        if (!Tween::IsTweening(gameObject())) {
+            Ref<Hopper> me = this;
+            Ref<SceneObject> self = gameObject(), other = partner;
+            Tween::MoveX(gameObject(), flip ? 0.0f : 1.0f, 0.05f).OnComplete([me, self, other] {
+                if (Hopper* h = me.Get()) h->flip = !h->flip;
+            });
+        }
+        if (!IsInvoking()) {
+            Ref<Hopper> me = this;
+            Ref<SceneObject> other = partner;
+            Invoke([me, other] {
+                if (Hopper* h = me.Get()) ++h->calls;
+            }, 0.03f);
+        }
+    }
+    SceneObject* partner = nullptr;
+    bool flip = false;
+    int calls = 0;
+};
+
+struct HandlerScene {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+
+    HandlerScene() {
+        Engine& e = *engine;
+        SceneObject* previous = e.CreateObject("hopper");
+        for (int i = 0; i < 200; ++i) {
+            SceneObject* o = e.CreateObject("hopper");
+            o->AddComponent<Hopper>()->partner = previous;
+            previous = o;
+        }
+        for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60);
+    }
+};
+
+void BM_HandlerFrame(benchmark::State& state) {
+    HandlerScene scene;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        uint64_t before = bench::AllocationCount();
+        scene.engine->RunFrame(1.0 / 60);
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_HandlerFrame);
+
 // A frame of a long level: 2,000 sprite objects of which 100 are in the camera's view, drawn
 // (the draw list is built; no backend) and checked for visibility. Its cost should follow what
 // is in view, not the size of the scene.

@@ -21,9 +21,9 @@
 #include "core/GameManager.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoftwareMixer.h"
 #include "platform/core/Log.h"
 #include "platform/backend/headless/HeadlessDevice.h"
-#include "platform/backend/headless/RecordingMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -51,7 +51,8 @@ public:
         e.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         e.Service<engine::Input>();
         e.Service<engine::UISystem>();
-        e.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
+        // The mixer a device mixes with: a recording one would keep a list of every sound played.
+        e.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::SoftwareMixer>(44100, 2), true);
         e.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>("English", dataDir_));
         content::RegisterRunnerView(e.Service<engine::RunnerReport>());
         e.random().Seed(7);

@@ -26,12 +26,26 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std
 }
 
 std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         if (error) *error = "cannot open the file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one block of the file's size; a stream that cannot tell its size is read on.
+    std::vector<uint8_t> bytes;
+    const std::streamoff size = in.tellg();
+    if (size > 0x7fffffff) {
+        if (error) *error = "the file is too large";
+        return nullptr;
+    }
+    if (size >= 0 && in.seekg(0)) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "platform/core/Callback.h"
 #include "platform/object/ComponentType.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
@@ -78,8 +78,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
-    void Invoke(std::function<void()> fn, float delay);
-    void InvokeRepeating(std::function<void()> fn, float delay, float period);
+    void Invoke(Callback<void()> fn, float delay);
+    void InvokeRepeating(Callback<void()> fn, float delay, float period);
     void CancelInvoke();
     bool IsInvoking() const;
 

@@ -93,9 +93,10 @@ void Engine::EndBuild() {
     if (buildDepth_ == 0) return;
     buildScenes_.pop_back();
     if (--buildDepth_ > 0) return;
-    std::vector<SceneObject*> objects;
-    objects.swap(building_);
-    WakeObjects(objects);
+    // An Awake may build more: the objects made so far are taken out of building_ first.
+    auto objects = objectLists_.Take();
+    objects->swap(building_);
+    WakeObjects(*objects);
 }
 
 Scene& Engine::TargetScene() {
@@ -145,16 +146,16 @@ SceneObject* Engine::Build(const Template& tmpl, Vec2 position, float rotation, 
 void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
     for (SceneObject* o : objects) o->awake_ = true;
     // Awake for every component first, then OnEnable: a component may reach another in Awake.
-    std::vector<Component*> woken;
+    auto woken = componentLists_.Take();
     for (SceneObject* o : objects)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (!c->awoken_) {
                 WakeComponent(c);
-                woken.push_back(c);
+                woken->push_back(c);
             }
         }
-    for (Component* c : woken)
+    for (Component* c : *woken)
         if (!c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) EnableComponent(c);
 }
 
@@ -204,10 +205,13 @@ void Engine::OnObjectActiveChanged(SceneObject* o, bool nowActive) {
 
 void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyMarked_) return;
-    std::vector<SceneObject*> tree;
-    CollectSubtree(object, tree);
-    for (SceneObject* o : tree) o->destroyMarked_ = true;
+    MarkSubtreeDestroyed(object);
     pendingDestroy_.push_back(object);
+}
+
+void Engine::MarkSubtreeDestroyed(SceneObject* o) {
+    o->destroyMarked_ = true;
+    for (Transform* c : o->transform().children()) MarkSubtreeDestroyed(c->gameObject());
 }
 
 void Engine::Destroy(Component* component) {
@@ -239,7 +243,9 @@ void Engine::MoveToScene(SceneObject* root, Scene& to) {
 }
 
 void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> dying;
+    // The hooks below may destroy, build or close scenes: every list here is this call's own.
+    auto dyingLease = objectLists_.Take();
+    std::vector<SceneObject*>& dying = *dyingLease;
     for (SceneObject* r : roots) CollectSubtree(r, dying);
     if (dying.empty()) return;
     for (SceneObject* o : dying) o->destroyMarked_ = true;
@@ -268,7 +274,8 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
                                    pendingComponentDestroy_.end());
     for (SceneObject* r : roots) r->transform().DetachFromParent();
     // Collect the owning pointers, then let them go together.
-    std::vector<std::unique_ptr<SceneObject>> doomed;
+    auto doomedLease = ownedLists_.Take();
+    std::vector<std::unique_ptr<SceneObject>>& doomed = *doomedLease;
     for (SceneObject* o : dying) {
         if (!o->scene_) continue;
         auto& objs = o->scene_->objects_;
@@ -289,7 +296,8 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
 void Engine::FlushDestroyed() {
     // A component's OnDestroy may destroy more; keep going until nothing is left.
     while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
-        std::vector<Component*> comps;
+        auto compsLease = componentLists_.Take();
+        std::vector<Component*>& comps = *compsLease;
         comps.swap(pendingComponentDestroy_);
         for (Component* c : comps) {
             SceneObject* o = c->object_;
@@ -308,10 +316,12 @@ void Engine::FlushDestroyed() {
                 doomed->Kill();
             }
         }
-        std::vector<SceneObject*> roots;
+        auto rootsLease = objectLists_.Take();
+        std::vector<SceneObject*>& roots = *rootsLease;
         roots.swap(pendingDestroy_);
         // A root whose ancestor is also leaving goes with that ancestor.
-        std::vector<SceneObject*> top;
+        auto topLease = objectLists_.Take();
+        std::vector<SceneObject*>& top = *topLease;
         for (SceneObject* r : roots) {
             bool covered = false;
             for (Transform* p = r->transform().parent(); p && !covered; p = p->parent())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/core/ScratchVectors.h"
 #include "platform/object/Clock.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/Scene.h"
@@ -214,6 +215,7 @@ private:
     SceneObject* Build(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
     KeptCopies* Shelf(const Template& tmpl);
     void KeepPlace(SceneObject& root, KeptCopies& shelf);
+    static void MarkSubtreeDestroyed(SceneObject* o);
     Scene& TargetScene();
     void MoveToScene(SceneObject* root, Scene& to);
 
@@ -229,6 +231,10 @@ private:
     // Children met while an activity change walks down a tree: a stack shared by the nested
     // walks, so a routine SetActive allocates nothing.
     std::vector<Transform*> activeWalk_;
+    // Working lists of building, waking and destroying: hooks may build or destroy inside them.
+    ScratchVectors<SceneObject*> objectLists_;
+    ScratchVectors<Component*> componentLists_;
+    ScratchVectors<std::unique_ptr<SceneObject>> ownedLists_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;

@@ -246,6 +246,8 @@ void Physics::Add(Collider& collider) {
         slot = static_cast<int>(im.proxies.size());
         im.proxies.emplace_back();
         im.watches.emplace_back();
+        // Room for every slot to come free, so switching a collider off never allocates.
+        if (im.freeSlots.capacity() < im.proxies.capacity()) im.freeSlots.reserve(im.proxies.capacity());
     }
     Impl::Proxy& p = im.proxies[static_cast<size_t>(slot)];
     ++p.generation;

@@ -71,7 +71,11 @@ const DrawList& RenderSystem::Build(bool onlySeen) {
 void RenderSystem::UpdateVisibility() {
     if (cameras_.empty()) return;
     // Renderers enabled during a callback are looked at next frame.
-    walk_.assign(renderers_.items().begin(), renderers_.items().end());
+    // Grown by doubling: assign alone would reallocate to the exact count each time the number
+    // of renderers reaches a new high.
+    const std::vector<Component*>& items = renderers_.items();
+    if (walk_.capacity() < items.size()) walk_.reserve(std::max(items.size(), 2 * walk_.capacity()));
+    walk_.assign(items.begin(), items.end());
     views_.clear();
     for (Camera* camera : cameras_) views_.push_back(camera->CurrentView());
     for (Component* c : walk_) {

@@ -35,7 +35,11 @@ bool AnimationTracks::ValidTrack(int track) {
         Log::Error("animation track " + std::to_string(track) + " is outside 0.." + std::to_string(kMaxTracks - 1));
         return false;
     }
-    if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1, nullptr);
+    if (static_cast<size_t>(track) >= tracks_.size()) {
+        // Room for a few tracks at once, so a second track does not allocate again.
+        tracks_.reserve(std::max<size_t>(4, static_cast<size_t>(track) + 1));
+        tracks_.resize(static_cast<size_t>(track) + 1, nullptr);
+    }
     return true;
 }
 
@@ -60,15 +64,22 @@ const Animation* AnimationTracks::Resolve(const Animation* animation) {
     return data_->FindAnimationOrReport(animation->name());
 }
 
+void AnimationTracks::Grow() {
+    // Four to start with: a skeleton mostly plays one entry, with one more queued or retiring.
+    const size_t added = entryCount_ == 0 ? 4 : entryCount_;
+    blocks_.push_back(std::make_unique<TrackEntry[]>(added));
+    entryCount_ += added;
+    free_.reserve(entryCount_);
+    retired_.reserve(entryCount_);
+    completed_.reserve(entryCount_);
+    TrackEntry* block = blocks_.back().get();
+    for (size_t i = added; i-- > 0;) free_.push_back(&block[i]);
+}
+
 TrackEntry* AnimationTracks::NewEntry(int track, const Animation* animation, bool loop, float delay) {
-    TrackEntry* e;
-    if (!free_.empty()) {
-        e = free_.back();
-        free_.pop_back();
-    } else {
-        pool_.push_back(std::make_unique<TrackEntry>());
-        e = pool_.back().get();
-    }
+    if (free_.empty()) Grow();
+    TrackEntry* e = free_.back();
+    free_.pop_back();
     e->animation_ = animation;
     e->track_ = track;
     e->loop_ = loop;

@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/event/Event.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonPose.h"
@@ -33,7 +33,7 @@ public:
     // Multiplies the tracks' speed for this entry alone.
     float timeScale = 1;
     // Runs at each completion of this entry, before the tracks' Complete event.
-    std::function<void(TrackEntry&)> onComplete;
+    Callback<void(TrackEntry&)> onComplete;
 
 private:
     friend class AnimationTracks;
@@ -95,6 +95,7 @@ private:
     const Animation* Resolve(const Animation* animation);
     const Animation* Resolve(const std::string& name);
     TrackEntry* NewEntry(int track, const Animation* animation, bool loop, float delay);
+    void Grow();
     void Dispose(TrackEntry* chain);  // the entry and everything queued behind it
     void Release(TrackEntry* entry);
     bool ValidTrack(int track);
@@ -103,7 +104,11 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<TrackEntry*> tracks_;
-    std::vector<std::unique_ptr<TrackEntry>> pool_;
+    // Entries come in blocks, each as large as all before it; the lists below are given room
+    // for every entry as a block arrives, so playing, queueing and completing on a skeleton
+    // allocate nothing once its first animation is set.
+    std::vector<std::unique_ptr<TrackEntry[]>> blocks_;
+    size_t entryCount_ = 0;
     std::vector<TrackEntry*> free_;
     std::vector<TrackEntry*> completed_;  // this step's completions, in order
     std::vector<TrackEntry*> retired_;    // ended during a step; released after its handlers

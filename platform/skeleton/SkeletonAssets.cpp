@@ -11,11 +11,13 @@
 namespace engine {
 
 std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
-                                              const std::string& skeletonName) {
+                                              const std::string& skeletonName, bool measureOnly) {
     if (auto known = cache.byImagePath.find(imagePath); known != cache.byImagePath.end()) return known->second;
     std::string file = paths.Resolve(imagePath);
     if (file.empty()) {
         Log::Error("skeleton " + skeletonName + ": picture " + imagePath + " is missing from the asset search path");
+        // Remembered, so the search path is walked (and the loss reported) once.
+        cache.byImagePath[imagePath] = nullptr;
         return nullptr;
     }
     auto it = cache.byFile.find(file);
@@ -24,7 +26,7 @@ std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& pa
         return it->second;
     }
     std::string error;
-    std::shared_ptr<Texture> texture = LoadImageFile(file, &error);
+    std::shared_ptr<Texture> texture = measureOnly ? MeasureImageFile(file, &error) : LoadImageFile(file, &error);
     if (!texture) Log::Error("skeleton " + skeletonName + ": picture " + file + ": " + error);
     else texture->name = imagePath;
     // A failure is remembered too, so it is reported once.
@@ -47,9 +49,12 @@ std::shared_ptr<SkeletonData> LoadSkeleton(const AssetSource& s, std::string& er
         engine ? engine->Service<SkeletonImages>().cache() : std::make_shared<SkeletonImages::Cache>();
     AssetPaths paths = s.catalogue.paths();
     std::string name = s.entry.address;
+    const bool measureOnly = s.measureOnly;
     auto data = SkeletonData::LoadFile(
         s.file,
-        [cache, paths, name](const std::string& image) { return SkeletonImages::Load(*cache, paths, image, name); },
+        [cache, paths, name, measureOnly](const std::string& image) {
+            return SkeletonImages::Load(*cache, paths, image, name, measureOnly);
+        },
         error);
     return data;
 }

@@ -31,9 +31,10 @@ public:
         std::map<std::string, std::shared_ptr<Texture>> byImagePath;
     };
     // Reads relative paths through the search path; a missing or damaged picture is one log
-    // line naming the skeleton and the picture, and null.
+    // line naming the skeleton and the picture, and null. With measureOnly (a catalogue that does
+    // not decode media) only the picture's size is read, as for the catalogue's own pictures.
     static std::shared_ptr<Texture> Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
-                                         const std::string& skeletonName);
+                                         const std::string& skeletonName, bool measureOnly = false);
     const std::shared_ptr<Cache>& cache() const { return cache_; }
 
 private:

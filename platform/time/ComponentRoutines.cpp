@@ -19,11 +19,11 @@ void Component::StopAllRoutines() {
     if (auto* r = engine().FindService<Routines>()) r->StopAll(*this);
 }
 
-void Component::Invoke(std::function<void()> fn, float delay) {
+void Component::Invoke(Callback<void()> fn, float delay) {
     engine().Service<Routines>().Invoke(*this, std::move(fn), delay);
 }
 
-void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
+void Component::InvokeRepeating(Callback<void()> fn, float delay, float period) {
     if (!(period > 0)) {
         Log::Error("InvokeRepeating on '" + name() + "': the period must be above 0 (got " +
                    std::to_string(period) + "); nothing is scheduled");

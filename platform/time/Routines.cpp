@@ -99,11 +99,18 @@ size_t Routines::runningCount() const {
     return n;
 }
 
-void Routines::Invoke(Component& owner, std::function<void()> fn, float delay, float period) {
+void Routines::Invoke(Component& owner, Callback<void()> fn, float delay, float period) {
     if (!fn) return;
     const Clock& c = engine_.clock();
-    auto call = std::make_unique<Call>();
+    std::unique_ptr<Call> call;
+    if (!spareCalls_.empty()) {
+        call = std::move(spareCalls_.back());
+        spareCalls_.pop_back();
+    } else {
+        call = std::make_unique<Call>();
+    }
     call->fn = std::move(fn);
+    call->dead = false;
     call->owner = &owner;
     call->due = c.time() + std::max(0.0f, delay);
     call->period = std::max(0.0f, period);
@@ -164,8 +171,20 @@ void Routines::OnPhase(FramePhase phase) {
 
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.root; }),
                    entries_.end());
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const std::unique_ptr<Call>& c) { return c->dead; }),
-                 calls_.end());
+    // Finished calls give their boxes back; their captures are let go after the list is
+    // whole again, as letting go may run code that schedules more.
+    const size_t spareFrom = spareCalls_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i]->dead)
+            spareCalls_.push_back(std::move(calls_[i]));
+        else if (kept++ != i)
+            calls_[kept - 1] = std::move(calls_[i]);
+    }
+    calls_.resize(kept);
+    for (size_t i = spareFrom; i < spareCalls_.size(); ++i) {
+        Callback<void()> gone = std::move(spareCalls_[i]->fn);
+    }
 }
 
 void Routines::OnObjectDeactivated(SceneObject& object) {

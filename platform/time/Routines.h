@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/object/Engine.h"
 #include "platform/time/Routine.h"
 
@@ -26,7 +26,7 @@ public:
 
     // Delayed and repeated calls on game time. They keep running while their object is
     // inactive and end with their component.
-    void Invoke(Component& owner, std::function<void()> fn, float delay, float period = 0);
+    void Invoke(Component& owner, Callback<void()> fn, float delay, float period = 0);
     void CancelInvoke(const Component& owner);
     bool IsInvoking(const Component& owner) const;
 
@@ -44,7 +44,7 @@ private:
         bool stopped = false;
     };
     struct Call {
-        std::function<void()> fn;
+        Callback<void()> fn;
         Component* owner;
         double due;
         double period;  // 0: once
@@ -58,8 +58,10 @@ private:
 
     Engine& engine_;
     std::vector<Entry> entries_;
-    // Boxed so that a call may schedule more while it runs.
+    // Boxed so that a call may schedule more while it runs. Boxes of finished calls are kept
+    // for the next ones, so a delayed call made in play allocates nothing.
     std::vector<std::unique_ptr<Call>> calls_;
+    std::vector<std::unique_ptr<Call>> spareCalls_;
     uint32_t nextId_ = 1;
 };
 

@@ -75,7 +75,7 @@ Tween Tween::ScaleY(SceneObject* o, float y, float d) {
     return Check(o, "ScaleY") ? Make(TweenProperty::ScaleY, o, nullptr, {y, 0}, d) : Tween{};
 }
 
-Tween Tween::Value(SceneObject* o, float from, float to, float d, std::function<void(float)> onUpdate) {
+Tween Tween::Value(SceneObject* o, float from, float to, float d, Callback<void(float)> onUpdate) {
     Tween t = Make(TweenProperty::Value, o, nullptr, {to, 0}, d);
     if (TweenState* s = t.State()) {
         s->from = {from, 0};
@@ -142,7 +142,7 @@ Tween& Tween::SetRealTime(bool on) {
     if (TweenState* s = State()) s->realTime = on;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> action, bool everyLoop) {
+Tween& Tween::OnComplete(Callback<void()> action, bool everyLoop) {
     if (TweenState* s = State()) {
         s->onComplete = std::move(action);
         s->completeEveryLoop = everyLoop;

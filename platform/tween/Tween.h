@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
@@ -46,7 +46,7 @@ public:
     static Tween ScaleY(SceneObject* object, float y, float duration);
     // Calls onUpdate with the value on every step; cancelled with the object (which may be null).
     static Tween Value(SceneObject* object, float from, float to, float duration,
-                       std::function<void(float)> onUpdate);
+                       Callback<void(float)> onUpdate);
     // Along a Catmull-Rom path (at least four points; the first and last are end controls that
     // the object does not pass through), in world or local coordinates, at an even speed.
     static Tween MoveSpline(SceneObject* object, const std::vector<Vec2>& path, float duration);
@@ -67,7 +67,7 @@ public:
     Tween& SetRealTime(bool on = true);
     // Runs when the tween ends, or also at the end of every loop (a ping-pong loop is one trip
     // out and back).
-    Tween& OnComplete(std::function<void()> action, bool everyLoop = false);
+    Tween& OnComplete(Callback<void()> action, bool everyLoop = false);
 
     bool IsRunning() const;
     void Cancel();

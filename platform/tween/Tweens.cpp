@@ -229,7 +229,7 @@ void Tweens::Step(uint32_t index, double dt) {
     }
     // The last one: the tween has ended before its action runs, so the action may start another
     // on the same target or ask whether this one still runs.
-    std::function<void()> done = std::move(s.onComplete);
+    Callback<void()> done = std::move(s.onComplete);
     s.onComplete = nullptr;
     Free(index);
     if (done) done();

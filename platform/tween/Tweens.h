@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Math.h"
 #include "platform/object/Engine.h"
 #include "platform/tween/Ease.h"
@@ -55,8 +55,8 @@ struct TweenState {
     RectTransform* rect = nullptr;
     std::shared_ptr<LifeToken> life;      // the object's
     std::shared_ptr<LifeToken> rectLife;  // the RectTransform's
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    Callback<void(float)> onUpdate;
+    Callback<void()> onComplete;
     engine::Spline path;
 };
 

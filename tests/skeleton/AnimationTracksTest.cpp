@@ -164,6 +164,28 @@ TEST_F(Tracks, HandlerMayReplayTheTrackItWasToldAbout) {
     EXPECT_EQ(walks, 1);
 }
 
+TEST_F(Tracks, EntriesStayPutWhileALongQueueOutgrowsThePool) {
+    // Entries come from blocks that grow; one handed out earlier must not move when more come.
+    std::vector<TrackEntry*> queued;
+    std::vector<int> ran;
+    const char* names[] = {"short", "step", "wave"};
+    for (int i = 0; i < 12; ++i) {
+        TrackEntry* e = i == 0 ? tracks.SetAnimation(0, names[0], false) : tracks.AddAnimation(0, names[i % 3], false, 0);
+        ASSERT_NE(e, nullptr);
+        e->onComplete = [&ran, i](TrackEntry&) { ran.push_back(i); };
+        queued.push_back(e);
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(queued[static_cast<size_t>(i)]->animationName(), names[i % 3]) << i;
+    Step(200);
+    std::vector<int> all(12);
+    for (int i = 0; i < 12; ++i) all[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(ran, all);  // each handler once, in queue order
+    // The track plays again from entries given back.
+    EXPECT_NE(tracks.SetAnimation(0, "wave", true), nullptr);
+    Step(4);
+    EXPECT_EQ(Current(), "wave");
+}
+
 TEST_F(Tracks, UnknownNameIsReportedOnceAndLeavesTheTrack) {
     LogCapture log;
     tracks.SetAnimation(0, "wave", true);

@@ -41,6 +41,29 @@ TEST(SkeletonCatalogue, PlayerAnimationsLoadPerSkinLabelAndDressTheSkeleton) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST(SkeletonCatalogue, PicturesAreMeasuredNotDecodedWhenTheCatalogueDoesNotDecodeMedia) {
+    for (bool decode : {true, false}) {
+        SCOPED_TRACE(decode ? "decoded" : "measured");
+        Engine engine;
+        LogCapture log;
+        auto& catalogue = engine.Service<AssetCatalogue>();
+        catalogue.SetDecodeMedia(decode);
+        auto data = catalogue.Load<SkeletonData>("skeletons/mini_penguin");
+        ASSERT_NE(data, nullptr);
+        data->LoadSkinImages(0);
+        int parts = 0;
+        for (const auto& part : data->skins()[0].parts) {
+            if (!part.present) continue;
+            ++parts;
+            ASSERT_NE(part.texture, nullptr) << part.imagePath;
+            EXPECT_GT(part.texture->width, 0) << part.imagePath;
+            EXPECT_EQ(part.texture->pixels.empty(), !decode) << part.imagePath;
+        }
+        EXPECT_GT(parts, 0);
+        EXPECT_EQ(log.Text(), "");
+    }
+}
+
 TEST(SkeletonCatalogue, EverySkeletonOfTheGameLoadsWithAllItsPictures) {
     Engine engine;
     LogCapture log;

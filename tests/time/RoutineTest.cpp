@@ -360,6 +360,31 @@ TEST_F(Routines_, DelayedCallsDieWithTheirComponent) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(Routines_, FinishedCallsLetGoOfTheirCapturesAndTheirPlacesServeTheNext) {
+    auto held = std::make_shared<int>(0);
+    host->Invoke([held] { ++*held; }, 0);
+    host->Invoke([held] { ++*held; }, 0);
+    Frames(1);
+    EXPECT_EQ(*held, 2);
+    EXPECT_EQ(held.use_count(), 1);  // the ended calls no longer hold it
+    EXPECT_FALSE(host->IsInvoking());
+
+    // A repeating call and a cancelled one in the places the ended ones left: each as scheduled.
+    int repeats = 0, cancelled = 0;
+    host->InvokeRepeating([&] { ++repeats; }, 0, 0.05f);
+    Frames(10);
+    EXPECT_EQ(repeats, 4);  // frames 1, 4, 7, 10 of these ten
+    host->CancelInvoke();
+    host->Invoke([&] { ++cancelled; }, 0.1f);
+    host->CancelInvoke();
+    host->Invoke([held] { ++*held; }, 0);
+    Frames(10);
+    EXPECT_EQ(repeats, 4);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(*held, 3);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(Routines_, InvokeRepeatingRejectsANonPositivePeriod) {
     LogCapture capture;
     host->InvokeRepeating([] {}, 0, 0);
