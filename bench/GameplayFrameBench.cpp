@@ -78,6 +78,10 @@ public:
     void Keep() {
         for (int i = 0; i < 60 * 10 && GameManager::GAME_STATE() != eGameState::playing; ++i) Frame();
         if (GameManager::GAME_POWER_MODE() == eGamePowerMode::None) {
+            // In play the next power-up is 17 s or more away, so what the last mode left (a
+            // chain of mirrored killers checking the mode after its wait) has ended by then;
+            // a few seconds are enough for that.
+            for (int i = 0; i < 60 * 3; ++i) Frame();
             ForceNextPower(mode_);
             GameManager::GAME_POWER_MODE(mode_);
             ++modeStarts;
