@@ -65,6 +65,13 @@ bool PrepareEngine(engine::Engine& engine, const Options& options, const std::st
     return true;
 }
 
+bool StartSceneIsRegistered(int scene, std::string& error) {
+    engine::Engine probe;
+    auto& scenes = probe.Service<engine::SceneManager>();
+    content::RegisterScenes(scenes);
+    return CheckStartScene(scenes, scene, error);
+}
+
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error) {
     auto& scenes = engine.Service<engine::SceneManager>();
     if (!CheckStartScene(scenes, scene, error)) return false;

@@ -24,3 +24,6 @@ bool EnsureDataFolder(const std::string& folder, bool named, std::string& error)
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error);
 // Opens the first scene now. False with a message in error when no such scene is registered.
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error);
+// Whether the scene is registered, asked before anything is made on disk, on an engine of its
+// own so the run's engine registers its scenes once. False with OpenStartScene's message.
+bool StartSceneIsRegistered(int scene, std::string& error);

@@ -120,16 +120,6 @@ bool NamesTheStore(const std::string& out, const std::string& dataDir) {
     return Resolved(out) == Resolved(store);
 }
 
-// Checked before anything is created on disk, on an engine of its own so the run's engine
-// registers its scenes once.
-bool StartSceneIsRegistered(int scene, std::string& error) {
-    engine::Engine probe;
-    auto& scenes = probe.Service<engine::SceneManager>();
-    content::RegisterScenes(scenes);
-    if (scenes.IsRegistered(scene)) return true;
-    return OpenStartScene(probe, scene, error);  // refuses it, with the message the window gives
-}
-
 // Creates a folder and its missing parents; Remove takes away those it made, if still empty.
 class CreatedFolders {
 public:

@@ -114,6 +114,11 @@ int RunWindow(const Options& options) {
         std::string error;
         if (!InputRecorder::Check(options.record, error)) return Fail(2, error);
     }
+    {
+        // A scene that does not exist is refused before the data folder is made.
+        std::string error;
+        if (!StartSceneIsRegistered(options.startScene, error)) return Fail(2, error);
+    }
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
         // A folder the player named is a bad argument; the default one failing is the machine's.

@@ -55,5 +55,12 @@ under_xvfb "window test" "xdotool" "$0" "$@"
   status=0
   wait $pid || status=$?
   [[ $status -eq 0 ]] || fail "the game ended with status $status after SIGTERM"
+
+  # A start scene that does not exist is a bad argument, refused before the data folder is made.
+  status=0
+  "$game" --windowed --start-scene 999 --data-dir "$out/never" >"$out/refused.log" 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "--start-scene 999 ended with status $status, not 2: $(cat "$out/refused.log")"
+  grep -q "no scene 999 is registered" "$out/refused.log" || fail "no message for --start-scene 999: $(cat "$out/refused.log")"
+  [[ ! -e "$out/never" ]] || fail "the data folder was made for a refused start scene"
   echo "window test passed; screenshot: $out/screenshot.png"
 }
