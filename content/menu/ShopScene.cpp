@@ -23,7 +23,7 @@ namespace {
 namespace texts = menu::texts;
 
 // The six skins and their prices in fish: cheap first steps, then something to save up for.
-constexpr float kPrices[] = {0, 60, 120, 199.5f, 300, 500};
+constexpr float kPrices[] = {0, 60, 120, 200, 300, 500};
 
 void Build(engine::Scene& scene) {
     SceneKit kit(scene);
