@@ -101,7 +101,7 @@ private:
             return Fail(std::string("cannot draw on this page: ") + SDL_GetError());
         engine::WindowSettings settings;
         std::string error;
-        if (!window_.Open(settings, &error)) return Fail("cannot draw on this page: " + error);
+        if (!window_.Open(settings, error)) return Fail("cannot draw on this page: " + error);
         renderer_ = std::make_unique<engine::SdlRenderer>(window_.renderer());
         // Web Audio starts suspended until the player's first tap; the page resumes it then.
         sound_ = audio_.Open();

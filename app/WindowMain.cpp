@@ -151,12 +151,19 @@ int RunWindow(const Options& options) {
         engine::WindowSettings settings;
         settings.fullscreen = options.fullscreen;
         std::string error;
-        if (!window.Open(settings, &error)) {
+        if (!window.Open(settings, error)) {
             SDL_Quit();
             return Fail(1, error);
         }
-        if (auto icon = engine::LoadImageFile(engine::AssetPaths::Default().Resolve("icons/penguin-shaft.png")))
+        // Without its icon the window still opens, with the desktop's own; the log says why.
+        const std::string iconAsset = "icons/penguin-shaft.png";
+        const std::string iconFile = engine::AssetPaths::Default().Resolve(iconAsset);
+        if (iconFile.empty())
+            engine::Log::Warning("window icon " + iconAsset + ": missing from the asset search path");
+        else if (auto icon = engine::LoadImageFile(iconFile, error))
             window.SetIcon(icon->pixels.data(), icon->width, icon->height);
+        else
+            engine::Log::Warning("window icon " + iconFile + ": " + error);
         engine::SdlRenderer renderer(window.renderer());
         engine::SdlAudio audio;
         const bool sound = audio.Open();

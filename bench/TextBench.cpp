@@ -45,7 +45,12 @@ void AtlasManySizesAndGlyphs(benchmark::State& state) {
         state.SkipWithError("fonts-dejavu-core is not installed");
         return;
     }
-    auto font = Font::Load(path);
+    std::string error;
+    auto font = Font::Load(path, error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     int round = 0;
     for (auto _ : state) {
         // Each round: another size, and glyphs from further along the font.

@@ -4,6 +4,7 @@
 // at the ends of wrapped lines take none).
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,9 +21,18 @@ namespace {
 std::shared_ptr<engine::Font> TheFont() {
     static const std::shared_ptr<engine::Font> font = [] {
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-        auto f = engine::Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        auto arabic = engine::Font::Load("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
-        if (f && arabic) f->fallbacks.push_back(arabic);
+        std::string error;
+        auto f = engine::Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
+        if (!f) {
+            // Without the font package there is nothing to lay out; say so once and stop.
+            std::fprintf(stderr, "text_layout fuzzer: %s (install fonts-dejavu-core)\n", error.c_str());
+            std::abort();
+        }
+        if (auto arabic = engine::Font::Load("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", error))
+            f->fallbacks.push_back(arabic);
+        else
+            std::fprintf(stderr, "text_layout fuzzer: %s (install fonts-noto-core); Arabic shows as boxes\n",
+                         error.c_str());
         return f;
     }();
     return font;
@@ -32,11 +42,6 @@ std::shared_ptr<engine::Font> TheFont() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::shared_ptr<engine::Font> font = TheFont();
-    if (!font) {
-        // Without the font package there is nothing to lay out; say so once and stop.
-        std::fprintf(stderr, "text_layout fuzzer: install fonts-dejavu-core\n");
-        std::abort();
-    }
     if (size < 4) return 0;
     const uint8_t flags = data[0];
     engine::TextLayoutSettings settings;

@@ -48,7 +48,7 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
         };
     };
     auto picture = [](const AssetSource& s, std::string& error) {
-        return s.measureOnly ? MeasureImageFile(s.file, &error) : LoadImageFile(s.file, &error);
+        return s.measureOnly ? MeasureImageFile(s.file, error) : LoadImageFile(s.file, error);
     };
     add("image", AssetTypeId<Texture>(), one([picture](const AssetSource& s, std::string& error) {
             auto t = picture(s, error);
@@ -78,11 +78,11 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
             return sprite;
         }));
     add("clip", AssetTypeId<AudioClip>(), one([](const AssetSource& s, std::string& error) {
-            return s.measureOnly ? MeasureAudioFile(s.file, s.entry.address, &error)
-                                 : LoadAudioFile(s.file, s.entry.address, &error);
+            return s.measureOnly ? MeasureAudioFile(s.file, s.entry.address, error)
+                                 : LoadAudioFile(s.file, s.entry.address, error);
         }));
     add("font", AssetTypeId<Font>(), one([](const AssetSource& s, std::string& error) {
-            return Font::Load(s.file, &error);
+            return Font::Load(s.file, error);
         }));
     add("text", AssetTypeId<std::string>(), one([](const AssetSource& s, std::string& error) -> std::shared_ptr<std::string> {
             auto text = std::make_shared<std::string>();

@@ -9,15 +9,15 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std::string& name, std::string* error) {
+std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std::string& name, std::string& error) {
     if (!data || size == 0 || size > 0x7fffffffu) {
-        if (error) *error = size == 0 ? "the file is empty" : "the file is too large";
+        error = size == 0 ? "the file is empty" : "the file is too large";
         return nullptr;
     }
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels) {
-        if (error) *error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+        error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
         return nullptr;
     }
     std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -25,17 +25,17 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std
     return Texture::Create(name, w, h, std::move(rgba));
 }
 
-std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* error) {
+std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
-        if (error) *error = "cannot open the file";
+        error = "cannot open the file";
         return nullptr;
     }
     // Read in one block of the file's size; a stream that cannot tell its size is read on.
     std::vector<uint8_t> bytes;
     const std::streamoff size = in.tellg();
     if (size > 0x7fffffff) {
-        if (error) *error = "the file is too large";
+        error = "the file is too large";
         return nullptr;
     }
     if (size >= 0 && in.seekg(0)) {
@@ -52,17 +52,17 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string* err
     return DecodeImage(bytes.data(), bytes.size(), name, error);
 }
 
-std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string* error) {
+std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        if (error) *error = "cannot open the file";
+        error = "cannot open the file";
         return nullptr;
     }
     int w = 0, h = 0, n = 0;
     const int ok = stbi_info_from_file(f, &w, &h, &n);
     std::fclose(f);
     if (!ok || w <= 0 || h <= 0) {
-        if (error) *error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+        error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
         return nullptr;
     }
     return Texture::CreateSized(path, w, h);

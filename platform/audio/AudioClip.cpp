@@ -23,8 +23,8 @@ uint32_t Read32(const uint8_t* p) {
 }
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-std::shared_ptr<AudioClip> Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
+std::shared_ptr<AudioClip> Fail(std::string& error, const std::string& what) {
+    error = what;
     return nullptr;
 }
 }  // namespace
@@ -39,9 +39,9 @@ struct WavLayout {
     size_t frames = 0;
 };
 
-bool ReadWavLayout(const uint8_t* data, size_t size, WavLayout& layout, std::string* error) {
+bool ReadWavLayout(const uint8_t* data, size_t size, WavLayout& layout, std::string& error) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what;
+        error = what;
         return false;
     };
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
@@ -96,7 +96,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name, std::string* error) {
+std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name, std::string& error) {
     WavLayout wav;
     if (!ReadWavLayout(data, size, wav, error)) return nullptr;
     std::vector<float> out(wav.frames * wav.channels);
@@ -109,7 +109,7 @@ std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std
     return AudioClip::Create(name, wav.rate, wav.channels, std::move(out));
 }
 
-std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::string& name, std::string* error) {
+std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::string& name, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) return Fail(error, "cannot open the file");
     WavLayout wav;
@@ -119,7 +119,7 @@ std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::st
     return clip;
 }
 
-std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string* error) {
+std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) return Fail(error, "cannot open the file");
     return DecodeWav(bytes.data(), bytes.size(), name, error);

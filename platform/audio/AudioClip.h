@@ -26,14 +26,14 @@ struct AudioClip {
     static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels, std::vector<float> samples);
 };
 
-// Reads a RIFF/WAVE file: PCM, 8 or 16 bits, mono or stereo. Null, with what is wrong in *error,
+// Reads a RIFF/WAVE file: PCM, 8 or 16 bits, mono or stereo. Null, with what is wrong in error,
 // for anything else or a damaged file.
 std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name,
-                                     std::string* error = nullptr);
-std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+                                     std::string& error);
+std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name, std::string& error);
 // A WAVE file's rate, channels and length (measuredFrames), without converting its samples.
 // Refuses what LoadWavFile refuses.
 std::shared_ptr<AudioClip> MeasureWavFile(const std::string& path, const std::string& name,
-                                          std::string* error = nullptr);
+                                          std::string& error);
 
 }  // namespace engine

@@ -20,9 +20,9 @@ std::string CheckFormat(int channels, int rate) {
 }
 }  // namespace
 
-bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string* error) {
+bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string& error) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what;
+        error = what;
         return false;
     };
     if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return fail("not an Ogg file (no OggS header)");
@@ -43,9 +43,9 @@ bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std
 }
 
 std::shared_ptr<AudioClip> DecodeOggVorbis(const uint8_t* data, size_t size, const std::string& name,
-                                           std::string* error) {
+                                           std::string& error) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<AudioClip> {
-        if (error) *error = what;
+        error = what;
         return nullptr;
     };
     if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return fail("not an Ogg file (no OggS header)");

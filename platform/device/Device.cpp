@@ -79,7 +79,7 @@ bool Device::EncodeToPNG(const Texture& texture, std::vector<uint8_t>& out) {
 
 std::shared_ptr<Texture> Device::LoadImage(const std::vector<uint8_t>& bytes, const std::string& name) {
     std::string error;
-    auto t = DecodeImage(bytes.data(), bytes.size(), name, &error);
+    auto t = DecodeImage(bytes.data(), bytes.size(), name, error);
     if (!t) Log::Error("LoadImage \"" + name + "\": " + error);
     return t;
 }

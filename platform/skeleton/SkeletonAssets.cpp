@@ -26,7 +26,7 @@ std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& pa
         return it->second;
     }
     std::string error;
-    std::shared_ptr<Texture> texture = measureOnly ? MeasureImageFile(file, &error) : LoadImageFile(file, &error);
+    std::shared_ptr<Texture> texture = measureOnly ? MeasureImageFile(file, error) : LoadImageFile(file, error);
     if (!texture) Log::Error("skeleton " + skeletonName + ": picture " + file + ": " + error);
     else texture->name = imagePath;
     // A failure is remembered too, so it is reported once.

@@ -87,10 +87,10 @@ struct Font::Impl {
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     auto refuse = [&](const std::string& message) {
         Log::Error(message);
-        if (error) *error = message;
+        error = message;
         return std::shared_ptr<Font>();
     };
     std::ifstream in(path, std::ios::binary);
@@ -107,7 +107,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return FromBytes(std::move(bytes), name, error);
 }
 
-std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string name, std::string* error) {
+std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     std::shared_ptr<Font> font(new Font());
     font->bytes_ = std::move(bytes);
     font->name_ = std::move(name);
@@ -118,7 +118,7 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string na
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, font->bytes_.data(), offset)) {
         std::string message = "Font: '" + font->name_ + "' is not a TrueType or OpenType font";
         Log::Error(message);
-        if (error) *error = message;
+        error = message;
         return nullptr;
     }
     stbtt_GetFontVMetrics(&font->impl_->info, &font->ascent_, &font->descent_, &font->lineGap_);

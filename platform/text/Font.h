@@ -81,9 +81,9 @@ class Font {
 public:
     static constexpr int kBoxGlyph = -1;
 
-    // Null with a message in *error (and on the log) when the file cannot be read or parsed.
-    static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
-    static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> bytes, std::string name, std::string* error = nullptr);
+    // Null with a message in error (and on the log) when the file cannot be read or parsed.
+    static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> bytes, std::string name, std::string& error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

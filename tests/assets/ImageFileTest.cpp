@@ -19,7 +19,7 @@ TEST(ImageFile, ReadsAPictureWholeAndNamesWhatIsWrongWithOthers) {
     dir.Write("art/text.png", "not a picture");
 
     std::string error;
-    auto loaded = engine::LoadImageFile(dir / "art/wall.png", &error);
+    auto loaded = engine::LoadImageFile(dir / "art/wall.png", error);
     ASSERT_NE(loaded, nullptr) << error;
     EXPECT_EQ(loaded->name, "wall");
     EXPECT_EQ(loaded->width, 2);
@@ -39,7 +39,7 @@ TEST(ImageFile, ReadsAPictureWholeAndNamesWhatIsWrongWithOthers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         error.clear();
-        EXPECT_EQ(engine::LoadImageFile(dir / c.file, &error), nullptr);
+        EXPECT_EQ(engine::LoadImageFile(dir / c.file, error), nullptr);
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }

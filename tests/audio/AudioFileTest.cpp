@@ -28,8 +28,8 @@ TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
         if (e.path().extension() != ".wav") continue;
         const std::string name = e.path().stem().string();
         std::string error;
-        auto wav = engine::LoadAudioFile(e.path().string(), name, &error);
-        auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg")).string(), name, &error);
+        auto wav = engine::LoadAudioFile(e.path().string(), name, error);
+        auto ogg = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg")).string(), name, error);
         ASSERT_TRUE(ogg && wav) << name << ": " << error;
         EXPECT_EQ(ogg->name, name);
         EXPECT_EQ(ogg->sampleRate, wav->sampleRate) << name;
@@ -45,7 +45,7 @@ TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
         // Measuring without decoding tells the same.
         const std::vector<uint8_t> bytes = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds" / (name + ".ogg"));
         engine::OggVorbisInfo info;
-        ASSERT_TRUE(engine::MeasureOggVorbis(bytes.data(), bytes.size(), info, &error)) << name << ": " << error;
+        ASSERT_TRUE(engine::MeasureOggVorbis(bytes.data(), bytes.size(), info, error)) << name << ": " << error;
         EXPECT_EQ(info.sampleRate, ogg->sampleRate) << name;
         EXPECT_EQ(info.channels, ogg->channels) << name;
         EXPECT_EQ(info.frames, ogg->frameCount()) << name;
@@ -73,18 +73,18 @@ TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(engine::DecodeAudio(c.bytes.data(), c.bytes.size(), "clip", &error), nullptr) << c.message;
+        EXPECT_EQ(engine::DecodeAudio(c.bytes.data(), c.bytes.size(), "clip", error), nullptr) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
         // A damaged stream is refused the same way when it is only measured.
         engine::OggVorbisInfo info;
         if (c.bytes.size() >= 4 && std::string(c.bytes.begin(), c.bytes.begin() + 4) == "OggS") {
             std::string why;
-            EXPECT_FALSE(engine::MeasureOggVorbis(c.bytes.data(), c.bytes.size(), info, &why)) << c.message;
+            EXPECT_FALSE(engine::MeasureOggVorbis(c.bytes.data(), c.bytes.size(), info, why)) << c.message;
             EXPECT_NE(why.find(c.message), std::string::npos) << "got: " << why;
         }
     }
     std::string error;
-    EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", &error), nullptr);
+    EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", error), nullptr);
     EXPECT_EQ(error, "cannot open the file");
 }
 

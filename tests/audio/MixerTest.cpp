@@ -138,18 +138,19 @@ std::string Wav(int channels, int bits, int rate, const std::string& data, bool 
     return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
 }
 
-std::shared_ptr<AudioClip> Decode(const std::string& bytes, std::string* error = nullptr) {
+std::shared_ptr<AudioClip> Decode(const std::string& bytes, std::string& error) {
     return engine::DecodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "clip", error);
 }
 
 TEST(WavTest, ReadsPcm8And16MonoAndStereo) {
-    auto mono16 = Decode(Wav(1, 16, 22050, std::string("\x00\x40\x00\xc0", 4)));
-    ASSERT_TRUE(mono16);
+    std::string error;
+    auto mono16 = Decode(Wav(1, 16, 22050, std::string("\x00\x40\x00\xc0", 4)), error);
+    ASSERT_TRUE(mono16) << error;
     EXPECT_EQ(mono16->sampleRate, 22050);
     EXPECT_EQ(mono16->samples, (std::vector<float>{0.5f, -0.5f}));
 
-    auto stereo8 = Decode(Wav(2, 8, 8000, std::string("\x80\xc0\x40\x80", 4), true));  // after an odd-sized chunk
-    ASSERT_TRUE(stereo8);
+    auto stereo8 = Decode(Wav(2, 8, 8000, std::string("\x80\xc0\x40\x80", 4), true), error);  // after an odd-sized chunk
+    ASSERT_TRUE(stereo8) << error;
     EXPECT_EQ(stereo8->channels, 2);
     EXPECT_EQ(stereo8->frameCount(), 2u);
     EXPECT_EQ(stereo8->samples, (std::vector<float>{0, 0.5f, -0.5f, 0}));
@@ -157,8 +158,8 @@ TEST(WavTest, ReadsPcm8And16MonoAndStereo) {
     // A data chunk cut short keeps the whole frames that are there.
     std::string cut = Wav(1, 16, 8000, std::string(6, '\0'));
     cut.resize(cut.size() - 3);
-    auto truncated = Decode(cut);
-    ASSERT_TRUE(truncated);
+    auto truncated = Decode(cut, error);
+    ASSERT_TRUE(truncated) << error;
     EXPECT_EQ(truncated->frameCount(), 1u);
 }
 
@@ -182,7 +183,7 @@ std::vector<BadWav> BadWavs() {
 TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
     for (const BadWav& c : BadWavs()) {
         std::string error;
-        EXPECT_FALSE(Decode(c.bytes, &error)) << c.reason;
+        EXPECT_FALSE(Decode(c.bytes, error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
 }
@@ -197,9 +198,11 @@ TEST(WavTest, MeasuringAgreesWithDecoding) {
                                 Wav(2, 8, 8000, std::string("\x80\xc0\x40\x80", 4), true), cut};
     for (const std::string& bytes : good) {
         folder.Write("clip.wav", bytes);
-        auto decoded = Decode(bytes);
-        auto measured = engine::MeasureWavFile(folder / "clip.wav", "clip");
-        ASSERT_TRUE(decoded && measured);
+        std::string error;
+        auto decoded = Decode(bytes, error);
+        ASSERT_TRUE(decoded) << error;
+        auto measured = engine::MeasureWavFile(folder / "clip.wav", "clip", error);
+        ASSERT_TRUE(measured) << error;
         EXPECT_TRUE(measured->samples.empty());
         EXPECT_EQ(measured->frameCount(), decoded->frameCount());
         EXPECT_EQ(measured->channels, decoded->channels);
@@ -209,11 +212,11 @@ TEST(WavTest, MeasuringAgreesWithDecoding) {
     for (const BadWav& c : BadWavs()) {
         folder.Write("bad.wav", c.bytes);
         std::string error;
-        EXPECT_FALSE(engine::MeasureWavFile(folder / "bad.wav", "bad", &error)) << c.reason;
+        EXPECT_FALSE(engine::MeasureWavFile(folder / "bad.wav", "bad", error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
     std::string error;
-    EXPECT_FALSE(engine::MeasureWavFile(folder / "missing.wav", "missing", &error));
+    EXPECT_FALSE(engine::MeasureWavFile(folder / "missing.wav", "missing", error));
     EXPECT_EQ(error, "cannot open the file");
 }
 

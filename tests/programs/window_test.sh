@@ -55,6 +55,22 @@ under_xvfb "window test" "xdotool" "$0" "$@"
   status=0
   wait $pid || status=$?
   [[ $status -eq 0 ]] || fail "the game ended with status $status after SIGTERM"
+  ! grep -q "window icon" "$log" || fail "the window icon was not read: $(grep "window icon" "$log")"
+
+  # A damaged window icon leaves the desktop's own in its place, and the log names the file.
+  mkdir -p "$out/assets/icons"
+  echo "not a picture" >"$out/assets/icons/penguin-shaft.png"
+  log="$out/bad_icon.log"
+  PS_ASSET_DIR="$out/assets" "$game" --windowed --start-scene 91 --data-dir "$out/data" >"$log" 2>&1 &
+  pid=$!
+  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+  await "warning: window icon $out/assets/icons/penguin-shaft.png: not a readable picture" 10
+  await "Sound: dummy" 10
+  kill -TERM $pid
+  trap - EXIT
+  status=0
+  wait $pid || status=$?
+  [[ $status -eq 0 ]] || fail "the game with a damaged icon ended with status $status after SIGTERM"
 
   # A start scene that does not exist is a bad argument, refused before the data folder is made.
   status=0

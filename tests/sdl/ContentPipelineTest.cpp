@@ -62,9 +62,11 @@ TEST(ContentPipeline, EveryDrawingIsBuiltAndEveryManifestPictureExists) {
         EXPECT_TRUE(fs::exists(kAssets / path)) << path;
     }
     // The six skins really differ: a skin's penguin is not another's with a new name.
-    auto first = LoadImageFile((kAssets / "art/penguin/penguin_0.png").string());
-    auto other = LoadImageFile((kAssets / "art/penguin/penguin_4.png").string());
-    ASSERT_TRUE(first && other);
+    std::string error;
+    auto first = LoadImageFile((kAssets / "art/penguin/penguin_0.png").string(), error);
+    ASSERT_TRUE(first) << error;
+    auto other = LoadImageFile((kAssets / "art/penguin/penguin_4.png").string(), error);
+    ASSERT_TRUE(other) << error;
     EXPECT_EQ(first->width, other->width);
     EXPECT_NE(first->pixels, other->pixels);
 }
@@ -74,7 +76,7 @@ TEST(ContentPipeline, SoundsAreSynthesisedAndReadable) {
     for (const auto& a : sounds["assets"]) {
         const std::string path = a["path"], address = a["address"];
         std::string error;
-        auto clip = LoadAudioFile((kAssets / path).string(), address, &error);
+        auto clip = LoadAudioFile((kAssets / path).string(), address, error);
         ASSERT_TRUE(clip) << path << ": " << error;
         EXPECT_GT(clip->length(), 0.02) << path;
         float peak = 0;
@@ -90,11 +92,14 @@ TEST(ContentPipeline, SoundsAreSynthesisedAndReadable) {
 }
 
 TEST(ContentPipeline, FontsCoverTheirLanguages) {
-    auto load = [](const char* file) { return Font::Load((kAssets / "fonts" / file).string()); };
+    std::string error;
+    auto load = [&error](const char* file) { return Font::Load((kAssets / "fonts" / file).string(), error); };
     auto english = load("ComicNeue-Bold.otf");
+    ASSERT_TRUE(english) << error;
     auto latin = load("DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(latin) << error;
     auto arabic = load("NotoSansArabic-Bold.ttf");
-    ASSERT_TRUE(english && latin && arabic);
+    ASSERT_TRUE(arabic) << error;
     for (char32_t c : std::u32string(U"Penguin Shaft 0123456789!?")) EXPECT_TRUE(english->HasGlyph(c)) << int(c);
     for (char32_t c : std::u32string(U"éèêàçôûÉãõñ¿¡äöüßÜ")) EXPECT_TRUE(latin->HasGlyph(c)) << int(c);
     // Presentation forms: what shaped Arabic text is drawn with (isolated, final, initial, medial lam).

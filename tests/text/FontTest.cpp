@@ -118,13 +118,13 @@ TEST(Font, MissingGlyphsFallBackThenShowABox) {
 TEST(Font, UnreadableFilesAreRefusedWithAMessage) {
     LogCapture log;
     std::string error;
-    EXPECT_EQ(Font::Load("/nonexistent/Missing.ttf", &error), nullptr);
+    EXPECT_EQ(Font::Load("/nonexistent/Missing.ttf", error), nullptr);
     EXPECT_NE(error.find("cannot open '/nonexistent/Missing.ttf'"), std::string::npos);
-    EXPECT_EQ(Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf", &error), nullptr);
+    EXPECT_EQ(Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf", error), nullptr);
     EXPECT_NE(error.find("'junk.ttf' is not a TrueType or OpenType font"), std::string::npos);
-    EXPECT_EQ(Font::FromBytes({}, "empty.ttf", &error), nullptr);
+    EXPECT_EQ(Font::FromBytes({}, "empty.ttf", error), nullptr);
     // A folder opens as a stream but holds no bytes to read.
-    EXPECT_EQ(Font::Load(PS_SOURCE_DIR, &error), nullptr);
+    EXPECT_EQ(Font::Load(PS_SOURCE_DIR, error), nullptr);
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_EQ(log.Count("Font:"), 4);
 }

@@ -14,7 +14,11 @@ inline const char* kComicNeueBold = "/usr/share/fonts/opentype/comic-neue/ComicN
 
 inline std::shared_ptr<engine::Font> LoadTestFont(const char* path) {
     if (!std::ifstream(path)) return nullptr;
-    return engine::Font::Load(path);
+    // An installed font that cannot be read fails the test rather than skipping it.
+    std::string error;
+    auto font = engine::Font::Load(path, error);
+    if (!font) ADD_FAILURE() << error;
+    return font;
 }
 
 #define REQUIRE_FONT(var, path)                                                   \

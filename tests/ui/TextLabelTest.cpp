@@ -14,7 +14,11 @@ class TextLabel : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        if (std::ifstream(kFont)) font = Font::Load(kFont);
+        if (!std::ifstream(kFont)) return;
+        // An installed font that cannot be read is a fault, not a reason to skip.
+        std::string error;
+        font = Font::Load(kFont, error);
+        ASSERT_TRUE(font) << error;
     }
     template <class T>
     T* Label(const std::string& text, Vec2 size) {

@@ -6,10 +6,10 @@ namespace engine {
 
 SdlWindow::~SdlWindow() { Close(); }
 
-bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
+bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     Close();
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
+        error = what + ": " + SDL_GetError();
         Close();
         return false;
     };

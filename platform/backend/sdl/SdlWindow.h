@@ -23,8 +23,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Initialises SDL video and opens the window; false with a message in *error if it cannot.
-    bool Open(const WindowSettings& settings, std::string* error);
+    // Initialises SDL video and opens the window; false with a message in error if it cannot.
+    bool Open(const WindowSettings& settings, std::string& error);
     void Close();
 
     SDL_Window* window() const { return window_; }
