@@ -1,4 +1,6 @@
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 // Counts heap allocations made through operator new in this program.
@@ -11,4 +13,17 @@ uint64_t AllocationCount();
 // "file+0xoffset" lines that addr2line -f -C -i -e file can turn into names.
 void TraceAllocations(bool on);
 void PrintAllocationTraces();
+
+// The benchmark loop of a frame: runs `frame` once per iteration and reports the heap
+// allocations per frame as the counter "allocs_per_frame".
+template <class Frame>
+void CountFrames(benchmark::State& state, Frame&& frame) {
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = AllocationCount();
+        frame();
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+}
 }  // namespace bench

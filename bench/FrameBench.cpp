@@ -81,15 +81,8 @@ struct BusyScene {
 
 void BM_Frame(benchmark::State& state) {
     BusyScene scene;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        scene.engine->RunFrame(1.0 / 60);
-        allocations += bench::AllocationCount() - before;
-    }
+    bench::CountFrames(state, [&] { scene.engine->RunFrame(1.0 / 60); });
     benchmark::DoNotOptimize(scene.sink);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 BENCHMARK(BM_Frame);
 
@@ -135,13 +128,7 @@ struct HandlerScene {
 
 void BM_HandlerFrame(benchmark::State& state) {
     HandlerScene scene;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        scene.engine->RunFrame(1.0 / 60);
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    bench::CountFrames(state, [&] { scene.engine->RunFrame(1.0 / 60); });
 }
 BENCHMARK(BM_HandlerFrame);
 
@@ -175,14 +162,8 @@ struct LongLevel {
 
 void BM_SpriteFrame(benchmark::State& state) {
     LongLevel level;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        level.engine->RunFrame(1.0 / 60);
-        allocations += bench::AllocationCount() - before;
-    }
+    bench::CountFrames(state, [&] { level.engine->RunFrame(1.0 / 60); });
     benchmark::DoNotOptimize(level.engine->Service<RenderSystem>().lastDrawList().items().size());
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 BENCHMARK(BM_SpriteFrame);
 

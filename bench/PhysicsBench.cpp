@@ -81,13 +81,7 @@ struct Shaft {
 
 void BM_PhysicsFrame(benchmark::State& state) {
     Shaft shaft;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        shaft.engine->RunFrame(1.0 / 60);
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    bench::CountFrames(state, [&] { shaft.engine->RunFrame(1.0 / 60); });
 }
 BENCHMARK(BM_PhysicsFrame);
 

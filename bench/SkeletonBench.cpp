@@ -76,13 +76,7 @@ struct Crowd {
 
 void BM_PoseAndDraw50(benchmark::State& state) {
     Crowd crowd;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        crowd.Frame();
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    bench::CountFrames(state, [&] { crowd.Frame(); });
     state.counters["quads_per_frame"] = benchmark::Counter(double(crowd.list.size()));
 }
 BENCHMARK(BM_PoseAndDraw50);

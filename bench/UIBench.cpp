@@ -113,13 +113,7 @@ struct Menu {
 
 void BM_MenuFrame(benchmark::State& state) {
     Menu menu;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = bench::AllocationCount();
-        menu.Step();
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    bench::CountFrames(state, [&] { menu.Step(); });
 }
 BENCHMARK(BM_MenuFrame);
 
