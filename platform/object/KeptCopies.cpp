@@ -49,6 +49,9 @@ void Engine::KeepPlace(SceneObject& root, KeptCopies& shelf) {
 }
 
 SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+    // Inside a build a fresh copy wakes with the rest of the tree; a parked one would wake at
+    // once, ahead of it. So builds always build.
+    if (buildDepth_ > 0) return nullptr;
     KeptCopies& shelf = *Shelf(tmpl);
     Scene& scene = parent ? *parent->gameObject()->scene() : TargetScene();
     while (!shelf.parked.empty()) {

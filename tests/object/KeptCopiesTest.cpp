@@ -173,4 +173,19 @@ TEST_F(KeptCopies_, StockFillsTheShelfBeforePlayAndTheFirstLifeStartsWhenHandedO
     EXPECT_NE(engine.Instantiate(t), nullptr) << "past the stock, a copy is built as usual";
 }
 
+TEST_F(KeptCopies_, ACopyMadeInsideAnotherBuildIsBuiltFreshAndWakesWithThatTree) {
+    Template effect = Effect();
+    SceneObject* parked = engine.Instantiate(effect);
+    Frame();
+    engine.Destroy(parked);
+    Frame();
+    SceneObject* inner = nullptr;
+    Template outer{"Outer", [&](SceneObject& root) { inner = root.engine().Instantiate(effect, {}, 0, &root.transform()); }};
+    log.clear();
+    engine.Instantiate(outer);
+    EXPECT_NE(inner, parked);
+    EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable"}));
+    EXPECT_EQ(engine.Instantiate(effect), parked) << "still on its shelf for a later Instantiate";
+}
+
 }  // namespace
