@@ -22,6 +22,12 @@ size_t ComponentsInTree(SceneObject& root) {
     return n;
 }
 
+// Copies that left (with their scene, or destroyed while parked) take no room.
+void DropGone(KeptCopies& shelf) {
+    shelf.parked.erase(std::remove_if(shelf.parked.begin(), shelf.parked.end(), [](const Ref<SceneObject>& r) { return !r; }),
+                       shelf.parked.end());
+}
+
 }  // namespace
 
 KeptCopies* Engine::Shelf(const Template& tmpl) {
@@ -64,6 +70,7 @@ SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotati
             Destroy(o);
             continue;
         }
+        o->parked_ = false;
         const KeptCopies::RootPlace& place = shelf.root;
         o->transform().SetParent(parent, false);
         o->transform().SetLocalScale(place.localScale);
@@ -86,9 +93,7 @@ SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotati
 void Engine::Stock(const Template& tmpl, int copies, Transform* parent) {
     if (tmpl.keep <= 0) return;
     KeptCopies& shelf = *Shelf(tmpl);
-    // Copies gone with their scene do not count.
-    shelf.parked.erase(std::remove_if(shelf.parked.begin(), shelf.parked.end(), [](const Ref<SceneObject>& r) { return !r; }),
-                       shelf.parked.end());
+    DropGone(shelf);
     const size_t want = static_cast<size_t>(std::min(copies, shelf.capacity));
     while (shelf.parked.size() < want) {
         SceneObject* o = Build(tmpl, {}, 0, parent);
@@ -105,7 +110,10 @@ void Engine::ParkKept(std::vector<SceneObject*>& roots) {
 
 bool Engine::Park(SceneObject* root) {
     KeptCopies* shelf = root->kept_;
-    if (!shelf || shelf->parked.size() >= static_cast<size_t>(shelf->capacity)) return false;
+    if (!shelf) return false;
+    DropGone(*shelf);
+    if (shelf->parked.size() >= static_cast<size_t>(shelf->capacity)) return false;
+    if (root->parked_) return false;  // destroyed while parked: it leaves for good
     if (!root->awake_ || root->scene_ == persistent_.get()) return false;
     // A copy that lost or gained a component on the way is not the template's any more.
     bool whole = ComponentsInTree(*root) == shelf->root.components;
@@ -119,6 +127,7 @@ bool Engine::Park(SceneObject* root) {
         for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectParked(o);
     });
     root->transform().SetParent(nullptr, false);
+    root->parked_ = true;
     shelf->parked.push_back(root);
     return true;
 }

@@ -108,6 +108,7 @@ private:
     Scene* scene_ = nullptr;
     uint64_t sceneOrder_ = 0;  // creation order within its scene
     KeptCopies* kept_ = nullptr;  // the root of a kept template's copy: its shelf
+    bool parked_ = false;         // on that shelf now
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -188,4 +188,19 @@ TEST_F(KeptCopies_, ACopyMadeInsideAnotherBuildIsBuiltFreshAndWakesWithThatTree)
     EXPECT_EQ(engine.Instantiate(effect), parked) << "still on its shelf for a later Instantiate";
 }
 
+TEST_F(KeptCopies_, ACopyDestroyedWhileParkedLeavesForGood) {
+    Template t = Effect();
+    SceneObject* o = engine.Instantiate(t);
+    Frame();
+    engine.Destroy(o);
+    Frame();
+    Ref<SceneObject> parked = o;
+    engine.Destroy(o);  // someone still holding it lets it go again
+    Frame();
+    EXPECT_FALSE(parked);
+    SceneObject* a = engine.Instantiate(t);
+    SceneObject* b = engine.Instantiate(t);
+    EXPECT_NE(a, b) << "never the same copy twice";
+}
+
 }  // namespace
