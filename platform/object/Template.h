@@ -25,11 +25,12 @@ struct Template {
     // a UI root) as the template made it, the new parent and place, then made active (OnEnable).
     // Awake and Start do not run again, so a kept template's components restart in OnEnable,
     // as pooled objects do. No OnDestroy runs for a parked copy until it really leaves (with its
-    // scene, or when the shelf is full). A Ref to a parked copy still reads it: what holds one
-    // across a Destroy must let it go (destroying a parked copy again makes it leave for good). A copy that lost or gained a component is not kept.
-    // Copies are kept per engine and per template name (the shelf's room is the first Keep
-    // met for the name), so templates built again and again for the same thing share one
-    // shelf, and two kept templates must not share a name.
+    // scene, when the shelf is full, or when it is destroyed again while parked). A Ref to a
+    // parked copy still reads it: what holds one across a Destroy must let it go. A copy that
+    // lost or gained a component is not kept. A kept template instantiated inside another
+    // build is built fresh, to wake with that tree. Copies are kept per engine and per template
+    // name (the shelf's room is the first Keep met for the name), so templates built again and
+    // again for the same thing share one shelf, and two kept templates must not share a name.
     Template& Keep(int copies) {
         keep = copies > 0 ? copies : 0;
         return *this;
