@@ -127,16 +127,17 @@ SceneObject* Engine::CreateObjectIn(Scene& scene, const std::string& name, Scene
 }
 
 SceneObject* Engine::Instantiate(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
-    if (tmpl.keep > 0)
-        if (SceneObject* again = ReuseKept(tmpl, position, rotation, parent)) return again;
-    return Build(tmpl, position, rotation, parent);
+    KeptCopies* shelf = tmpl.keep > 0 ? Shelf(tmpl) : nullptr;
+    if (shelf)
+        if (SceneObject* again = ReuseKept(*shelf, position, rotation, parent)) return again;
+    return Build(tmpl, shelf, position, rotation, parent);
 }
 
-SceneObject* Engine::Build(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+SceneObject* Engine::Build(const Template& tmpl, KeptCopies* shelf, Vec2 position, float rotation, Transform* parent) {
     BeginBuild(parent ? parent->gameObject()->scene() : nullptr);
     SceneObject* root = CreateObject(tmpl.name, parent ? parent->gameObject() : nullptr);
     if (tmpl.build) tmpl.build(*root);
-    if (tmpl.keep > 0) KeepPlace(*root, *Shelf(tmpl));
+    if (shelf) KeepPlace(*root, *shelf);
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     EndBuild();

@@ -209,10 +209,11 @@ private:
     void DestroyNow(std::vector<SceneObject*>& roots);
     // Kept copies (Template::Keep): a parked copy handed out again, or null when none fits;
     // and the roots that go onto their shelves instead of leaving (taken out of `roots`).
-    SceneObject* ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
+    SceneObject* ReuseKept(KeptCopies& shelf, Vec2 position, float rotation, Transform* parent);
     void ParkKept(std::vector<SceneObject*>& roots);
     bool Park(SceneObject* root);
-    SceneObject* Build(const Template& tmpl, Vec2 position, float rotation, Transform* parent);
+    // Makes a new copy; a kept template's shelf (null for others) records its first one.
+    SceneObject* Build(const Template& tmpl, KeptCopies* shelf, Vec2 position, float rotation, Transform* parent);
     KeptCopies* Shelf(const Template& tmpl);
     void KeepPlace(SceneObject& root, KeptCopies& shelf);
     static void MarkSubtreeDestroyed(SceneObject* o);

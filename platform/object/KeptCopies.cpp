@@ -45,20 +45,15 @@ void Engine::KeepPlace(SceneObject& root, KeptCopies& shelf) {
         place.localScale = root.transform().localScale();
         if (auto* rect = root.GetComponent<RectTransform>()) {
             place.hasRect = true;
-            place.anchorMin = rect->anchorMin;
-            place.anchorMax = rect->anchorMax;
-            place.pivot = rect->pivot;
-            place.sizeDelta = rect->sizeDelta;
-            place.anchoredPosition = rect->anchoredPosition;
+            place.rect = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->sizeDelta, rect->anchoredPosition};
         }
     }
 }
 
-SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotation, Transform* parent) {
+SceneObject* Engine::ReuseKept(KeptCopies& shelf, Vec2 position, float rotation, Transform* parent) {
     // Inside a build a fresh copy wakes with the rest of the tree; a parked one would wake at
     // once, ahead of it. So builds always build.
     if (buildDepth_ > 0) return nullptr;
-    KeptCopies& shelf = *Shelf(tmpl);
     Scene& scene = parent ? *parent->gameObject()->scene() : TargetScene();
     while (!shelf.parked.empty()) {
         SceneObject* o = shelf.parked.back().Get();
@@ -76,11 +71,12 @@ SceneObject* Engine::ReuseKept(const Template& tmpl, Vec2 position, float rotati
         o->transform().SetLocalScale(place.localScale);
         if (place.hasRect)
             if (auto* rect = o->GetComponent<RectTransform>()) {
-                rect->anchorMin = place.anchorMin;
-                rect->anchorMax = place.anchorMax;
-                rect->pivot = place.pivot;
-                rect->sizeDelta = place.sizeDelta;
-                rect->anchoredPosition = place.anchoredPosition;
+                const KeptCopies::RootPlace::Rect& r = place.rect;
+                rect->anchorMin = r.anchorMin;
+                rect->anchorMax = r.anchorMax;
+                rect->pivot = r.pivot;
+                rect->sizeDelta = r.sizeDelta;
+                rect->anchoredPosition = r.anchoredPosition;
             }
         o->transform().SetPosition(position);
         o->transform().SetRotation(rotation);
@@ -96,7 +92,7 @@ void Engine::Stock(const Template& tmpl, int copies, Transform* parent) {
     DropGone(shelf);
     const size_t want = static_cast<size_t>(std::min(copies, shelf.capacity));
     while (shelf.parked.size() < want) {
-        SceneObject* o = Build(tmpl, {}, 0, parent);
+        SceneObject* o = Build(tmpl, &shelf, {}, 0, parent);
         if (!Park(o)) {
             Destroy(o);
             return;

@@ -27,7 +27,9 @@ struct KeptCopies {
         size_t components = 0;  // in the whole tree: a copy that differs is not kept
         Vec2 localScale{1, 1};
         bool hasRect = false;
-        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        struct Rect {
+            Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        } rect;
     } root;
 };
 
