@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "content/gameplay/GameplayScene.h"
-#include "core/GameManager.h"
-#include "hazards/ObjectPooling.h"
-#include "hazards/Powerup.h"
-#include "hazards/WallObstacle.h"
+#include "game/core/GameManager.h"
+#include "game/hazards/ObjectPooling.h"
+#include "game/hazards/Powerup.h"
+#include "game/hazards/WallObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
-#include "player/PlayerInput.h"
-#include "player/PlayerMovement.h"
-#include "player/ScreenBounds.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/ScreenBounds.h"
 
 namespace content {
 

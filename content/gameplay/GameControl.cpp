@@ -4,8 +4,8 @@
 
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
-#include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/object/Engine.h"
 

@@ -7,11 +7,11 @@
 #include "content/gameplay/HudValues.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
-#include "core/AudioManager.h"
-#include "core/GameManager.h"
-#include "hud/GameUIController.h"
-#include "hud/ResumeController.h"
-#include "hud/ReviveOffer.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/hud/GameUIController.h"
+#include "game/hud/ResumeController.h"
+#include "game/hud/ReviveOffer.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/render/ParticleSystem.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "rescue/MiniPenguin.h"
-#include "rescue/PenguinsOnBar.h"
+#include "game/rescue/MiniPenguin.h"
+#include "game/rescue/PenguinsOnBar.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hazards/BackgroundScrollSwitching.h"
+#include "game/hazards/BackgroundScrollSwitching.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/object/Engine.h"
 #include "platform/render/SpriteRenderer.h"

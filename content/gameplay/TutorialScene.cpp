@@ -5,7 +5,7 @@
 #include "content/gameplay/HudTexts.h"
 #include "content/gameplay/HudValues.h"
 #include "content/kit/SceneKit.h"
-#include "hud/TutorialPopUp.h"
+#include "game/hud/TutorialPopUp.h"
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"

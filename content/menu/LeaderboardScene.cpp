@@ -4,14 +4,14 @@
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
 #include "content/menu/MenuTexts.h"
-#include "menus/LeaderboardPage.h"
+#include "game/menus/LeaderboardPage.h"
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
-#include "scenes/SceneIndexes.h"
+#include "game/scenes/SceneIndexes.h"
 
 namespace content {
 

@@ -4,8 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "scenes/LogoScene_Manager.h"
-#include "scenes/SceneIndexes.h"
+#include "game/scenes/LogoScene_Manager.h"
+#include "game/scenes/SceneIndexes.h"
 
 namespace content {
 

@@ -1,19 +1,19 @@
 #include "content/menu/MenuLook.h"
 
 #include "content/gameplay/GameControl.h"
-#include "localization/ChangeNumFont.h"
-#include "localization/LocalizationManager.h"
-#include "localization/RichText_Localization.h"
-#include "localization/UI_Localization.h"
-#include "menus/MainUIController.h"
+#include "game/localization/ChangeNumFont.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/RichText_Localization.h"
+#include "game/localization/UI_Localization.h"
+#include "game/menus/MainUIController.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
-#include "scenes/SceneController.h"
-#include "scenes/SceneFader.h"
+#include "game/scenes/SceneController.h"
+#include "game/scenes/SceneFader.h"
 
 namespace content::menu {
 

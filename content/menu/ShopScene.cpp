@@ -4,9 +4,9 @@
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
 #include "content/menu/MenuTexts.h"
-#include "menus/GridLayoutAutoExpand.h"
-#include "menus/SkinButton.h"
-#include "menus/SkinShopController.h"
+#include "game/menus/GridLayoutAutoExpand.h"
+#include "game/menus/SkinButton.h"
+#include "game/menus/SkinShopController.h"
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
-#include "scenes/SceneIndexes.h"
+#include "game/scenes/SceneIndexes.h"
 
 namespace content {
 

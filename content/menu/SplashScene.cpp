@@ -5,8 +5,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneIndexes.h"
-#include "scenes/SplashLoadingScreen.h"
+#include "game/scenes/SceneIndexes.h"
+#include "game/scenes/SplashLoadingScreen.h"
 
 namespace content {
 

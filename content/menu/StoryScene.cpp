@@ -8,8 +8,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneIndexes.h"
-#include "scenes/StoryboardController.h"
+#include "game/scenes/SceneIndexes.h"
+#include "game/scenes/StoryboardController.h"
 
 namespace content {
 

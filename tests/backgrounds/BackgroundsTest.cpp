@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/DifficultyManager.h"
-#include "core/GameManager.h"
-#include "hazards/BackgroundScrollSwitching.h"
-#include "hazards/ScaleSpriteToFillOrthographicCamera.h"
-#include "hazards/SpriteScroll.h"
-#include "player/ScreenBounds.h"
+#include "game/core/DifficultyManager.h"
+#include "game/core/GameManager.h"
+#include "game/hazards/BackgroundScrollSwitching.h"
+#include "game/hazards/ScaleSpriteToFillOrthographicCamera.h"
+#include "game/hazards/SpriteScroll.h"
+#include "game/player/ScreenBounds.h"
 #include "platform/core/Random.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/DifficultyManager.h"
-#include "core/GameManager.h"
-#include "hazards/ObstaclesSpawner.h"
+#include "game/core/DifficultyManager.h"
+#include "game/core/GameManager.h"
+#include "game/hazards/ObstaclesSpawner.h"
 #include "platform/object/Engine.h"
 
 namespace {

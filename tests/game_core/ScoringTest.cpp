@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/BonusScoreData.h"
-#include "core/GameManager.h"
-#include "core/GameState.h"
+#include "game/core/BonusScoreData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 

@@ -1,6 +1,6 @@
 #include "tests/gameplay/GameplayFixture.h"
 
-#include "player/PlayerMovement.h"
+#include "game/player/PlayerMovement.h"
 
 bool GameplayScene::Resting() {
     engine::SceneObject* p = Player();

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
-#include "core/GameManager.h"
+#include "game/core/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"

@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "core/DifficultyManager.h"
-#include "core/FloatingText.h"
-#include "hazards/DoorController.h"
-#include "hazards/EdgeLayersController.h"
-#include "hazards/ObjectPooling.h"
-#include "hazards/ObstaclesSpawner.h"
-#include "hazards/WallObstacle.h"
-#include "hazards/Obstacle.h"
+#include "game/core/DifficultyManager.h"
+#include "game/core/FloatingText.h"
+#include "game/hazards/DoorController.h"
+#include "game/hazards/EdgeLayersController.h"
+#include "game/hazards/ObjectPooling.h"
+#include "game/hazards/ObstaclesSpawner.h"
+#include "game/hazards/WallObstacle.h"
+#include "game/hazards/Obstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerInput.h"
-#include "player/PlayerMovement.h"
-#include "player/ScreenBounds.h"
+#include "game/player/PlayerAnimation.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/ScreenBounds.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 namespace {

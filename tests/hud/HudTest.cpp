@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "hazards/DoorController.h"
-#include "hud/GameUIController.h"
-#include "hud/ResumeController.h"
-#include "hud/ReviveOffer.h"
-#include "hud/TutorialPopUp.h"
+#include "game/core/GameManager.h"
+#include "game/hazards/DoorController.h"
+#include "game/hud/GameUIController.h"
+#include "game/hud/ResumeController.h"
+#include "game/hud/ReviveOffer.h"
+#include "game/hud/TutorialPopUp.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "localization/ArabicLabelsToggle.h"
-#include "localization/LocalizationManager.h"
-#include "localization/Localize_Manager.h"
-#include "localization/LocalizeText.h"
-#include "localization/Logo_Localization.h"
-#include "localization/UI_Localization.h"
+#include "game/localization/ArabicLabelsToggle.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/Localize_Manager.h"
+#include "game/localization/LocalizeText.h"
+#include "game/localization/Logo_Localization.h"
+#include "game/localization/UI_Localization.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Sprite.h"

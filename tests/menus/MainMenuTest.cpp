@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "localization/ChangeNumFont.h"
-#include "localization/RichText_Localization.h"
+#include "game/localization/ChangeNumFont.h"
+#include "game/localization/RichText_Localization.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "tests/menus/MenuFixture.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioManager.h"
-#include "core/GameManager.h"
-#include "menus/AnimateMenuUI.h"
-#include "menus/MainUIController.h"
-#include "menus/SkinButton.h"
-#include "menus/SkinShopController.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/menus/AnimateMenuUI.h"
+#include "game/menus/MainUIController.h"
+#include "game/menus/SkinButton.h"
+#include "game/menus/SkinShopController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/RecordingMixer.h"
@@ -20,8 +20,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UISystem.h"
-#include "scenes/SceneController.h"
-#include "scenes/SceneFader.h"
+#include "game/scenes/SceneController.h"
+#include "game/scenes/SceneFader.h"
 
 // The menu (3) over which the shop (7) and the leaderboard (4) open, with the app's survivors
 // (controller, audio, scene controller) made by the menu as the real one does. Tile prices and

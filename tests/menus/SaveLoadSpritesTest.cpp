@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/SaveLoadSprites.h"
+#include "game/menus/SaveLoadSprites.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/object/Engine.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "menus/GridLayoutAutoExpand.h"
-#include "menus/OpenHyperLinks.h"
-#include "menus/SkeletalAnimationManager.h"
-#include "menus/SkeletalAnimationSequenceManagerUI.h"
+#include "game/menus/GridLayoutAutoExpand.h"
+#include "game/menus/OpenHyperLinks.h"
+#include "game/menus/SkeletalAnimationManager.h"
+#include "game/menus/SkeletalAnimationSequenceManagerUI.h"
 #include "platform/core/Log.h"
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/Device.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
-#include "core/GameManager.h"
-#include "localization/LocalizationManager.h"
+#include "game/core/GameManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UISystem.h"
-#include "scenes/SceneController.h"
+#include "game/scenes/SceneController.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "hud/GameUIController.h"
+#include "game/core/GameManager.h"
+#include "game/hud/GameUIController.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
@@ -20,11 +20,11 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
-#include "player/ScreenBounds.h"
-#include "rescue/MiniPenguin.h"
-#include "rescue/PenguinsOnBar.h"
-#include "rescue/PickUpPath.h"
-#include "rescue/TrappedPenguin.h"
+#include "game/player/ScreenBounds.h"
+#include "game/rescue/MiniPenguin.h"
+#include "game/rescue/PenguinsOnBar.h"
+#include "game/rescue/PickUpPath.h"
+#include "game/rescue/TrappedPenguin.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneFader.h"
-#include "scenes/SceneIndexes.h"
+#include "game/scenes/SceneFader.h"
+#include "game/scenes/SceneIndexes.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

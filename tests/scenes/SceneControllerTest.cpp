@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/object/SceneObject.h"
-#include "scenes/SceneController.h"
-#include "scenes/SceneIndexes.h"
+#include "game/scenes/SceneController.h"
+#include "game/scenes/SceneIndexes.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

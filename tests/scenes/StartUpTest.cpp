@@ -3,10 +3,10 @@
 
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "scenes/LogoScene_Manager.h"
-#include "scenes/SceneIndexes.h"
-#include "scenes/SplashLoadingScreen.h"
-#include "scenes/StoryboardController.h"
+#include "game/scenes/LogoScene_Manager.h"
+#include "game/scenes/SceneIndexes.h"
+#include "game/scenes/SplashLoadingScreen.h"
+#include "game/scenes/StoryboardController.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

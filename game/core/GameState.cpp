@@ -1,0 +1,15 @@
+#include "game/core/GameState.h"
+
+#include "game/core/PreferenceKeys.h"
+#include "platform/prefs/PreferenceStore.h"
+
+void GameState::ResetValues() {
+    numOfSavedPenguins = engine::PlayerPrefs::GetInt(PreferenceKeys::PenguinsSaved, 0);
+    _level = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1);
+    currentProgress = 0;
+    _score = 0;
+    _currency = 0;
+    progressToNextLevel = ProgressGoalFor(_level);
+    bonusScore = 1;
+    numOfBonuses = 0;
+}

@@ -1,0 +1,23 @@
+#include "game/menus/LeaderboardPage.h"
+
+#include <string>
+
+#include "game/core/PreferenceKeys.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "game/scenes/SceneController.h"
+#include "game/scenes/SceneIndexes.h"
+
+void LeaderboardPage::Start() {
+    if (bestScoreText) bestScoreText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0));
+    if (levelText) levelText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1));
+    if (fishText) fishText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
+}
+
+void LeaderboardPage::Close() {
+    int scene = ToIndex(SceneIndexes::LEADERBOARD);
+    if (SceneController* controller = SceneController::Instance.Get())
+        controller->UnloadExtraScene(scene);
+    else
+        engine().Service<engine::SceneManager>().UnloadSceneAsync(scene);
+}
