@@ -29,10 +29,10 @@ void AddGameControl() {
         bonuses->CumilativeNumForBonus = gameplay::kBonusThresholds;
         gm->_bonuses = bonuses;
         auto colors = std::make_shared<Colors>();
-        colors->iceSmallFogColor = {0.78f, 0.92f, 1, 0.55f};
-        colors->iceBigFogColor = {0.62f, 0.85f, 1, 0.35f};
-        colors->lavaSmallFogColor = {1, 0.55f, 0.2f, 0.55f};
-        colors->lavaBigFogColor = {1, 0.35f, 0.12f, 0.35f};
+        colors->iceSmallFogColor = {0.78f, 0.92f, 1, 0.4f};
+        colors->iceBigFogColor = {0.62f, 0.85f, 1, 0.25f};
+        colors->lavaSmallFogColor = {1, 0.55f, 0.2f, 0.4f};
+        colors->lavaBigFogColor = {1, 0.35f, 0.12f, 0.25f};
         colors->hitIceLayer = {0.6f, 0.9f, 1, 1};
         colors->hitLavaLayer = {1, 0.4f, 0.1f, 1};
         gm->_colors = colors;

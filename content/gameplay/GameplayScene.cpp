@@ -41,13 +41,16 @@ using engine::Vec2;
 const char* const kPoolTags[] = {"Killer1", "Killer2", "Killer3", "Killer4", "WallObstacle1", "WallObstacle2",
                                  "FrozenFish", "Penguin", "Fish", "FloatingText"};
 
-// The shaft's side strips, the fog rising from the heat edge, and the rescue effects.
-const ParticlePreset kSmallFog{.texture = "effects/particle_soft", .lifetime = 3.5f, .speed = 3.2f, .size = 0.5f,
-                               .rate = 10, .spreadAngle = 10, .radius = 0.6f};
-const ParticlePreset kBigFog{.texture = "effects/particle_soft", .lifetime = 3.5f, .speed = 3.2f, .size = 1.2f,
-                             .rate = 4, .spreadAngle = 10, .radius = 0.6f};
+// The shaft's side strips, the fog rising from the heat edge, and the rescue effects. The fog
+// and the sparks rise straight up in a thin column over the lava wall's visible strip, behind
+// the hazards, so they never veil the lane the penguin and the killers use; they start in the
+// heat colours the edge layer gives them (it sets them again at every power-mode change).
+const ParticlePreset kSmallFog{.texture = "effects/particle_soft", .color = {1, 0.55f, 0.2f, 0.4f}, .lifetime = 3.5f,
+                               .speed = 3.2f, .size = 0.26f, .rate = 10, .spreadAngle = 0, .radius = 0.05f};
+const ParticlePreset kBigFog{.texture = "effects/particle_soft", .color = {1, 0.35f, 0.12f, 0.25f}, .lifetime = 3.5f,
+                             .speed = 3.2f, .size = 0.36f, .rate = 4, .spreadAngle = 0, .radius = 0.02f};
 const ParticlePreset kHeatSparks{.texture = "effects/spark", .color = {1, 0.7f, 0.25f, 1}, .lifetime = 2.6f,
-                                 .speed = 3.2f, .size = 0.14f, .rate = 9, .spreadAngle = 10, .radius = 0.6f};
+                                 .speed = 3.2f, .size = 0.12f, .rate = 9, .spreadAngle = 0, .radius = 0.12f};
 const ParticlePreset kRescueSnow{.maxParticles = 40, .texture = "effects/snowflake", .color = {0.85f, 0.95f, 1, 1},
                                  .lifetime = 0.6f, .speed = 3, .rate = 0, .burst = 18, .spreadAngle = 360,
                                  .loop = false, .duration = 0.05f};
@@ -56,7 +59,9 @@ const ParticlePreset kFishSparks{.maxParticles = 30, .texture = "effects/spark",
                                  .loop = false, .duration = 0.05f};
 constexpr float kShaftHeight = 10.5f;
 constexpr float kSideWallWidth = 0.5f;
-constexpr Vec2 kFogAt{0, -5.5f};
+// From the heat strip's centre to the middle of the lava wall's visible part (the wall hangs
+// 0.15 past the screen edge and is 0.5 wide).
+constexpr Vec2 kFogAt{kIceStripWidth / 2 - 0.2f, -5.5f};
 
 // A burst the scene keeps and plays again each time (it outlives whatever triggered it).
 engine::ParticleSystem* SceneBurst(SceneKit& kit, const std::string& name, const ParticlePreset& preset) {

@@ -13,6 +13,9 @@ namespace {
 
 // The cave art is 20 world units high at its own size; a tile is one screen high.
 constexpr float kArtHeight = 20;
+// Decorations stay faint: well under what a hazard stands out by (tools/hazard_contrast.py
+// measures them at this alpha).
+constexpr float kDecorationAlpha = 0.35f;
 
 engine::SpriteRenderer* Piece(engine::Engine& e, engine::AssetCatalogue& assets, const std::string& name,
                               const std::string& address, engine::Vec2 at, float scale, int layer,
@@ -51,7 +54,7 @@ void AddScrollingBackgrounds(engine::Engine& e, engine::AssetCatalogue& assets, 
     for (const char* art : pieces) {
         engine::SpriteRenderer* r = Piece(e, assets, "Decoration" + std::to_string(n++), art, {0, -3 * screen}, 0.8f,
                                           sortingLayer + 1, decorations);
-        r->color = {1, 1, 1, 0.45f};
+        r->color = {1, 1, 1, kDecorationAlpha};
     }
     scroll->objectsParent = decorations;
 }
