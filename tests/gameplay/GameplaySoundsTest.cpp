@@ -147,12 +147,15 @@ TEST_F(RunSounds, APowerModeRunningOutSoundsOnce) {
         EXPECT_EQ(Count(all, "PowerUp"), 0);
     }
 
-    // A jump mode drawn during the lava mode ends both; the lava's own end later ends nothing.
+    // A second lava mode drawn 2 game seconds into the first: the first timer ends the mode, the
+    // second then finds nothing left to end.
     QuietRun();
     TakePowerUp(eGamePowerMode::ChangeToLava);
-    TakePowerUp(eGamePowerMode::JumpUpwards);
+    Frames(60);
+    TakePowerUp(eGamePowerMode::ChangeToLava);
     Played();
-    EXPECT_EQ(FramesWith("PowerUpEnd", 60 * 12).size(), 1u);
+    EXPECT_EQ(FramesWith("PowerUpEnd", 60 * 10).size(), 1u);
+    EXPECT_EQ(GameManager::GAME_STATE(), eGameState::playing) << "both timers ran out in play";
 
     // A death ends the mode without its end sound.
     QuietRun();
