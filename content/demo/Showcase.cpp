@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/demo/ShowcaseMotion.h"
 #include "content/kit/SceneKit.h"
 #include "content/templates/Effect.h"
+#include "game/core/SFXData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
@@ -75,7 +77,12 @@ void Build(engine::Scene& scene) {
     music->clip = kit.Load<engine::AudioClip>("BackgroundMusic");
     music->Play();
     motion->sfx = kit.Object("ShowcaseSfx", {}, motion->gameObject())->AddComponent<engine::AudioSource>();
-    for (const char* clip : {"UIclick", "PlayerJump", "Fish", "Pickup", "LevelUp", "CountdownBeep", "Door", "PlayerImpact"})
+    // The click and the jump first, then every other effect of the game in turn.
+    std::vector<std::string> effects = {"UIclick", "PlayerJump"};
+    for (const SFXData::Field& field : SFXData::kFields)
+        if (field.name != "BackgroundMusic" && field.name != "UIclick" && field.name != "PlayerJump")
+            effects.emplace_back(field.name);
+    for (const std::string& clip : effects)
         if (auto c = kit.Load<engine::AudioClip>(clip)) motion->buttonSounds.push_back(c);
 
     // --- the interface ---------------------------------------------------------------------

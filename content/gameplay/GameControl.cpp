@@ -1,6 +1,7 @@
 #include "content/gameplay/GameControl.h"
 
 #include <memory>
+#include <string>
 
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
@@ -37,10 +38,8 @@ void AddGameControl() {
         colors->hitLavaLayer = {1, 0.4f, 0.1f, 1};
         gm->_colors = colors;
         auto sfx = std::make_shared<SFXData>();
-        sfx->BackgroundMusic = assets.Load<engine::AudioClip>("BackgroundMusic");
-        sfx->PlayerImpact = assets.Load<engine::AudioClip>("PlayerImpact");
-        sfx->PlayerJump = assets.Load<engine::AudioClip>("PlayerJump");
-        sfx->UIclick = assets.Load<engine::AudioClip>("UIclick");
+        for (const SFXData::Field& field : SFXData::kFields)
+            (*sfx).*field.clip = assets.Load<engine::AudioClip>(std::string(field.name));
         gm->_SFX = sfx;
         auto vfx = std::make_shared<VFXData>();
         vfx->Player = gameplay::PlayerTemplate();

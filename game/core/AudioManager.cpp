@@ -52,3 +52,9 @@ void AudioManager::SetMusicVolume(float v) {
 void AudioManager::SetSFXVolume(float v) {
     if (engine::AudioSource* sfx = sfxSource.Get()) sfx->SetVolume(v);
 }
+
+void AudioManager::Play(SFXData::Clip SFXData::*clip) {
+    AudioManager* audio = Instance.Get();
+    GameManager* gm = GameManager::Instance.Get();
+    if (audio && gm && gm->_SFX && clip) audio->PlaySFX((*gm->_SFX).*clip);
+}

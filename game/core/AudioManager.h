@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/core/SFXData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/Component.h"
@@ -20,6 +21,11 @@ public:
     void PlaySFX(std::shared_ptr<const engine::AudioClip> clip, float v);
     void SetMusicVolume(float v);
     void SetSFXVolume(float v);
+
+    // Plays one clip of the game controller's sound asset once on the live audio manager's
+    // effects channel, under its volume, the way PlaySFX does. Nothing without an audio
+    // manager, a controller, its asset or that clip. For example Play(&SFXData::LevelUp).
+    static void Play(SFXData::Clip SFXData::*clip);
 
     void Awake() override;
     void Start() override;

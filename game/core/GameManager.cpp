@@ -315,6 +315,7 @@ void GameManager::AddCurrency(float xPos) {
     if (gameState) gameState->_currency += 1;
     engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + 1);
     CURRENCY_EVENT.Raise();
+    AudioManager::Play(&SFXData::FishCaught);
     if (xPos == -50) return;
     ObjectPooling* pools = ObjectPooling::Instance.Get();
     engine::SceneObject* fish = pools ? pools->spawnObject("Fish", {xPos, -3.5f}, 0) : nullptr;
@@ -347,6 +348,8 @@ void GameManager::CheckHighScore() {
 
 engine::Routine GameManager::StartPowerUp(float time) {
     co_await engine::Seconds{time};
+    // A leftover end finding no mode (one ended it already, or the run did) ends nothing audible.
+    if (_GameMode != eGamePowerMode::None) AudioManager::Play(&SFXData::PowerUpEnd);
     engine::Time::SetTimeScale(1);
     _GameMode = eGamePowerMode::None;
     ClearObstacles();
@@ -364,6 +367,7 @@ void GameManager::ReverseCamera() {
             engine::SceneObject* c = keep.Get();
             if (!c) return;
             engine::Tween::RotateZ(c, 0, 0.5f).SetDelay(10).OnComplete([] {
+                if (_GameMode != eGamePowerMode::None) AudioManager::Play(&SFXData::PowerUpEnd);
                 _GameMode = eGamePowerMode::None;
                 ClearObstacles();
             });

@@ -1,5 +1,6 @@
 #include "game/hazards/DoorController.h"
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "platform/object/Engine.h"
 #include "platform/time/Time.h"
@@ -14,6 +15,7 @@ void DoorController::Awake() { Instance = this; }
 void DoorController::OpenDoor() {
     engine::Time::SetTimeScale(0);
     if (DoorVFX) engine().Instantiate(DoorVFX, {0, 0}, 0);
+    AudioManager::Play(&SFXData::DoorOpen);
     const float e = ScreenBounds::GetScreenMaxEdgePoint();
     if (engine::SceneObject* lava = LavaDoor.Get()) engine::Tween::MoveX(lava, -e, 1).SetRealTime();
     engine::SceneObject* ice = IceDoor.Get();
@@ -29,6 +31,7 @@ void DoorController::OpenDoor() {
 
 void DoorController::CloseDoor() {
     DOOR_EVENT.Raise(false);
+    AudioManager::Play(&SFXData::DoorClose);
     if (engine::SceneObject* lava = LavaDoor.Get()) engine::Tween::MoveX(lava, 0, 0.75f).SetRealTime();
     engine::Ref<DoorController> me = this;
     if (engine::SceneObject* ice = IceDoor.Get())

@@ -1,5 +1,6 @@
 #include "game/hazards/EdgeLayersController.h"
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -28,6 +29,7 @@ engine::Routine EdgeLayersController::StopIn() {
     ChangeToIce();
     co_await engine::Seconds{10};
     RevertToNormal();
+    if (GameManager::GAME_POWER_MODE() != eGamePowerMode::None) AudioManager::Play(&SFXData::PowerUpEnd);
     GameManager::GAME_POWER_MODE(eGamePowerMode::None);
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "platform/object/Engine.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +23,7 @@ void Powerup::Update() {
 void Powerup::OnTriggerEnter(engine::Collider& other) {
     if (taken_ || !other.gameObject()->CompareTag("Player")) return;
     taken_ = true;
+    AudioManager::Play(&SFXData::PowerUp);
     // Any value but None draws a random mode.
     GameManager::GAME_POWER_MODE(eGamePowerMode::IceCavePortal);
     const engine::Vec2 p = transform()->position();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/hazards/DoorController.h"
@@ -125,12 +126,14 @@ void GameUIController::UpdateScoreUI() {
     SetText(ScoreUI.Get(), std::to_string(static_cast<int32_t>(gameState->_score)));
     if (!_passedHighscore && gameState->_score > static_cast<float>(_highscore)) {
         _passedHighscore = true;
+        AudioManager::Play(&SFXData::NewBest);
         StartRoutine(NewHighScoreReached());
         if (GameManager* gm = GameManager::Instance.Get())
             if (gm->_VFX && gm->_VFX->HighScoreVFX)
                 engine().Instantiate(gm->_VFX->HighScoreVFX, {0, ScreenBounds::GetScreenMaxHeightPoint() - 1}, 0);
     }
     if (gameState->currentProgress >= gameState->progressToNextLevel) {
+        AudioManager::Play(&SFXData::LevelUp);
         if (PenguinsOnBar* bar = penguinsOnBar.Get()) bar->OnLevelEnded();
         gameState->_level += 1;
         engine::PlayerPrefs::SetInt(PreferenceKeys::Level, gameState->_level);
@@ -263,6 +266,7 @@ void GameUIController::UpdateWatchAdTimer() {
     auto offer = std::make_shared<Offer>();
     offer->hud = this;
     SetText(ReviveAdTextUI.Get(), std::to_string(offer->TimeToResume));
+    AudioManager::Play(&SFXData::CountdownTick);
     button->SetActive(true);
     engine::Tween::Cancel(button);
     button->transform().SetLocalScale({1, 1});
@@ -275,6 +279,7 @@ void GameUIController::UpdateWatchAdTimer() {
             if (!hud) return;
             offer->TimeToResume -= 1;
             SetText(hud->ReviveAdTextUI.Get(), std::to_string(offer->TimeToResume));
+            AudioManager::Play(&SFXData::CountdownTick);
             if (offer->TimeToResume <= 0) {
                 GameManager::GAME_STATE(eGameState::gameOver);
                 SetActive(hud->WatchAdButton.Get(), false);
@@ -287,6 +292,7 @@ void GameUIController::Revive() {
     SetActive(EndPanel.Get(), false);
     SetActive(WatchAdButton.Get(), false);
     GameManager::canRevive = false;
+    AudioManager::Play(&SFXData::Revive);
 }
 
 void GameUIController::Home() {

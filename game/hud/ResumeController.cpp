@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "platform/object/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -26,6 +27,7 @@ engine::Routine ResumeController::ResumeIn(int t) {
             engine::Tween::Cancel(label->gameObject());
             engine::Tween::Scale(label->gameObject(), engine::Vec2{1.6f, 1.6f}, 0.6f).SetEase(engine::Ease::Punch).SetRealTime();
         }
+        AudioManager::Play(&SFXData::CountdownTick);
         co_await engine::RealSeconds{1};
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/AudioManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/menus/MainUIController.h"
 #include "game/menus/PriceText.h"
@@ -76,6 +77,7 @@ void SkinShopController::OnSkinSelected(SkinButton* button) {
         if (selectedSkin) selectedSkin->DeEquip();
         selectedSkin = button;
         button->Equip();
+        AudioManager::Play(&SFXData::Equip);
     } else if (button->price <= static_cast<float>(currency)) {
         selectedSkinToBuy = button;
         ShowBuyPanel();
@@ -109,6 +111,7 @@ void SkinShopController::ShowBuyPanel() {
 void SkinShopController::ShowNoCurrencyPanel() {
     if (!NoCurrencyScreen) return;
     NoCurrencyScreen->SetActive(true);
+    AudioManager::Play(&SFXData::NotEnoughFish);
     GrowIn(NoCurrencyScreen.Get(), kPanelSeconds, [this] { Invoke([this] { RemovePanel(); }, kNoCurrencySeconds); });
 }
 
@@ -126,6 +129,7 @@ void SkinShopController::Buy() {
     if (mainCurrencyText) mainCurrencyText->text = std::to_string(currency);
     CURRENCY_CHANGE.Raise();
     tile->Buy();
+    AudioManager::Play(&SFXData::Buy);
     SaveSkins(tile->ID);
     selectedSkinToBuy.Reset();
     if (ConfirmBuyScreen) ConfirmBuyScreen->SetActive(false);

@@ -1,5 +1,6 @@
 #include "game/rescue/TrappedPenguin.h"
 
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "platform/object/Engine.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +53,7 @@ void TrappedPenguin::Update() {
 void TrappedPenguin::OnTriggerEnter(engine::Collider& other) {
     if (isCollected || !other.gameObject()->CompareTag("Player")) return;
     isCollected = true;
+    AudioManager::Play(&SFXData::Rescue);
     // The effects sit outside the penguin, so they go on playing after it has gone.
     if (auto* fx = destroyEffect.Get()) {
         fx->transform()->SetPosition(transform()->position());

@@ -64,7 +64,9 @@ protected:
         engine::SceneObject* survivors = engine.CreateObject("Game");
         auto* game = survivors->AddComponent<GameManager>();
         game->_SFX = std::make_shared<SFXData>();
-        game->_SFX->UIclick = engine::AudioClip::Create("UIclick", 44100, 1, std::vector<float>(441, 0.f));
+        // Silent clips named as the game names them, so the recorder tells which one played.
+        for (const SFXData::Field& field : SFXData::kFields)
+            (*game->_SFX).*field.clip = engine::AudioClip::Create(std::string(field.name), 44100, 1, std::vector<float>(441, 0.f));
         survivors->AddComponent<AudioManager>();
         survivors->AddComponent<SceneController>();
 

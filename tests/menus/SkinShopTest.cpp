@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,35 @@ TEST_F(SkinShopTest, ABuyPaysOwnsWearsAndTellsTheMenu) {
     EXPECT_EQ(TileTexts(), (Texts{"owned", "100", "150", "equipped", "250", "99.9"}));
     EXPECT_FALSE(engine.Find("ConfirmBuyScreen"));
     EXPECT_FALSE(engine.Find("Mark0"));
+}
+
+// Each step of one visit to the shop and the sound it alone plays (the tiles are asked for as a
+// press of one would ask).
+TEST_F(SkinShopTest, PuttingOnBuyingAndComingUpShortEachHaveTheirSound) {
+    prefs().SetInt("Coins", 120);
+    OpenMenu();
+    OpenShop();
+    Sounds();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Texts heard;
+    };
+    const Step steps[] = {
+        {"a skin the fish do not cover", [this] { shop->OnSkinSelected(Tile(2)); }, {"NotEnoughFish"}},
+        {"a skin the fish cover: the confirmation only", [this] { shop->OnSkinSelected(Tile(1)); }, {}},
+        {"the buy is confirmed", [this] { shop->Buy(); }, {"Buy"}},
+        {"an owned skin is put back on", [this] { shop->OnSkinSelected(Tile(0)); }, {"Equip"}},
+        {"the skin already worn", [this] { shop->OnSkinSelected(Tile(0)); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Frame();
+        EXPECT_EQ(Sounds(), step.heard);
+    }
+    EXPECT_EQ(prefs().GetInt("Coins"), 20);
+    EXPECT_EQ(prefs().GetInt("Equipped"), 0);
 }
 
 TEST_F(SkinShopTest, AFractionalPriceNeedsTheWholeFishButChargesWithoutTheFraction) {
