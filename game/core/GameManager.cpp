@@ -22,7 +22,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "game/rescue/PenguinsOnBar.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 namespace {
 constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "game/player/ScreenBounds.h"
 #include "game/rescue/PenguinsOnBar.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 engine::Ref<GameUIController> GameUIController::Instance;
 bool GameUIController::game_paused = false;

@@ -12,7 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "game/scenes/SceneController.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 engine::Event<> SkinShopController::CURRENCY_CHANGE;
 engine::Ref<SkinShopController> SkinShopController::ins;
