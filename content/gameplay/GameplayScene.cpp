@@ -15,7 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/hazards/DoorController.h"
 #include "game/hazards/EdgeLayersController.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/Powerup.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -28,7 +28,7 @@
 #include "platform/scene/SceneManager.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "game/rescue/PenguinsOnBar.h"
 
 namespace content {

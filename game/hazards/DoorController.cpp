@@ -4,7 +4,7 @@
 #include "platform/object/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 engine::Ref<DoorController> DoorController::Instance;
 engine::Event<bool> DoorController::DOOR_EVENT;

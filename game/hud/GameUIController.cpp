@@ -18,7 +18,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "game/rescue/PenguinsOnBar.h"
 #include "game/core/SceneIndexes.h"
 

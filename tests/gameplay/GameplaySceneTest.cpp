@@ -7,7 +7,7 @@
 #include "game/core/FloatingText.h"
 #include "game/hazards/DoorController.h"
 #include "game/hazards/EdgeLayersController.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/WallObstacle.h"
 #include "game/hazards/Obstacle.h"
@@ -16,7 +16,7 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 namespace {
