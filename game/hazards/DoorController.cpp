@@ -9,7 +9,28 @@
 engine::Ref<DoorController> DoorController::Instance;
 engine::Event<bool> DoorController::DOOR_EVENT;
 
-void DoorController::Awake() { Instance = this; }
+void DoorController::Awake() {
+    Instance = this;
+    if (subscribed_) return;
+    GameManager::OPEN_DOOR_EVENT.Subscribe(this, &DoorController::OnOpenDoor);
+    GameManager::CLOSE_DOOR_EVENT.Subscribe(this, &DoorController::OnCloseDoor);
+    subscribed_ = true;
+}
+
+void DoorController::OnDestroy() {
+    if (!subscribed_) return;
+    GameManager::OPEN_DOOR_EVENT.Unsubscribe(this, &DoorController::OnOpenDoor);
+    GameManager::CLOSE_DOOR_EVENT.Unsubscribe(this, &DoorController::OnCloseDoor);
+    subscribed_ = false;
+}
+
+void DoorController::OnOpenDoor() {
+    if (Instance.Get() == this) OpenDoor();
+}
+
+void DoorController::OnCloseDoor() {
+    if (Instance.Get() == this) CloseDoor();
+}
 
 void DoorController::OpenDoor() {
     engine::Time::SetTimeScale(0);
