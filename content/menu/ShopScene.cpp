@@ -60,7 +60,7 @@ void Build(engine::Scene& scene) {
         face->raycastTarget = true;
         engine::SceneObject* tile = face->gameObject();
         auto* button = tile->AddComponent<SkinButton>();
-        button->skinManager = shop;
+        shop->Subscribe(button);
         button->ID = id;
         button->price = kPrices[id];
         engine::Image* preview = kit.Panel("Preview" + n, tile, {.position = {0, 30}, .size = {230, 230}},

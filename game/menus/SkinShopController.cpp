@@ -61,7 +61,11 @@ bool SkinShopController::IsOwned(int id) const {
     return id >= 0 && static_cast<size_t>(id) < soundLength_ && skins[static_cast<size_t>(id)] == '1';
 }
 
-void SkinShopController::Subscribe(SkinButton* button) { skinButtons.emplace_back(button); }
+void SkinShopController::Subscribe(SkinButton* button) {
+    if (!button) return;
+    skinButtons.emplace_back(button);
+    button->onSelected.AddListener(*this, [this](SkinButton* tile) { OnSkinSelected(tile); });
+}
 
 void SkinShopController::LoadSkins() {
     for (int i = 0; i < tileCount(); ++i)
