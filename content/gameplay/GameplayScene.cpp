@@ -74,7 +74,7 @@ void Build(engine::Scene& scene) {
     for (int a : {kKillerLayer, kWallLayer, kPickupLayer})
         for (int c : {kKillerLayer, kWallLayer, kPickupLayer}) physics.IgnoreLayerCollision(a, c);
 
-    AddGameControl();
+    AddGameControl(e);
 
     // --- the shaft ---------------------------------------------------------------------------
     kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
@@ -180,13 +180,12 @@ void FillFacts(engine::RunnerGameFacts& facts) {
 
 void RegisterGameplay(engine::SceneManager& scenes) {
     scenes.Register(kGameplayScene, "Gameplay", Build);
-    if (engine::Engine* e = engine::Engine::Current()) {
-        RegisterTemplateAssetType();
-        e->Service<engine::AssetCatalogue>().AddManifest(TemplateManifest(), "gameplay templates");
-        auto& report = e->Service<engine::RunnerReport>();
-        report.SetGameProbe(FillFacts);
-        report.SetAutoplayBot(MakeAutoplayBot());
-    }
+    engine::Engine& e = scenes.engine();
+    RegisterTemplateAssetType();
+    e.Service<engine::AssetCatalogue>().AddManifest(TemplateManifest(), "gameplay templates");
+    auto& report = e.Service<engine::RunnerReport>();
+    report.SetGameProbe(FillFacts);
+    report.SetAutoplayBot(MakeAutoplayBot());
 }
 
 }  // namespace content
