@@ -7,7 +7,7 @@
 
 #include "content/gameplay/GameplayScene.h"
 #include "game/core/GameManager.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/Powerup.h"
 #include "game/hazards/WallObstacle.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,7 +18,7 @@
 #include "platform/time/Time.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 namespace content {
 

@@ -12,8 +12,7 @@
 
 namespace content {
 
-void AddGameControl() {
-    engine::Engine& e = *engine::Engine::Current();
+void AddGameControl(engine::Engine& e) {
     auto& assets = e.Service<engine::AssetCatalogue>();
     auto* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
     if (GameManager* live = GameManager::Instance.Get()) {

@@ -15,7 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/hazards/DoorController.h"
 #include "game/hazards/EdgeLayersController.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/Powerup.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -28,7 +28,7 @@
 #include "platform/scene/SceneManager.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "game/rescue/PenguinsOnBar.h"
 
 namespace content {
@@ -79,7 +79,7 @@ void Build(engine::Scene& scene) {
     for (int a : {kKillerLayer, kWallLayer, kPickupLayer})
         for (int c : {kKillerLayer, kWallLayer, kPickupLayer}) physics.IgnoreLayerCollision(a, c);
 
-    AddGameControl();
+    AddGameControl(e);
 
     // --- the shaft ---------------------------------------------------------------------------
     kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
@@ -185,13 +185,12 @@ void FillFacts(engine::RunnerGameFacts& facts) {
 
 void RegisterGameplay(engine::SceneManager& scenes) {
     scenes.Register(kGameplayScene, "Gameplay", Build);
-    if (engine::Engine* e = engine::Engine::Current()) {
-        RegisterTemplateAssetType();
-        e->Service<engine::AssetCatalogue>().AddManifest(TemplateManifest(), "gameplay templates");
-        auto& report = e->Service<engine::RunnerReport>();
-        report.SetGameProbe(FillFacts);
-        report.SetAutoplayBot(MakeAutoplayBot());
-    }
+    engine::Engine& e = scenes.engine();
+    RegisterTemplateAssetType();
+    e.Service<engine::AssetCatalogue>().AddManifest(TemplateManifest(), "gameplay templates");
+    auto& report = e.Service<engine::RunnerReport>();
+    report.SetGameProbe(FillFacts);
+    report.SetAutoplayBot(MakeAutoplayBot());
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "game/scenes/LogoScene_Manager.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 namespace content {
 

@@ -21,7 +21,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 namespace content {
 

@@ -94,7 +94,7 @@ engine::Image* TapShield(SceneKit& kit, const std::string& name, engine::SceneOb
 }
 
 void AddSurvivors(SceneKit& kit) {
-    AddGameControl();
+    AddGameControl(kit.engine());
     // Together on one object: a later copy of the language keeper takes its whole object with
     // it, so the scene controller's copy (which removes only itself) leaves no empty object
     // behind among the survivors at every menu visit.

@@ -14,7 +14,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 namespace content {
 
@@ -60,7 +60,7 @@ void Build(engine::Scene& scene) {
         face->raycastTarget = true;
         engine::SceneObject* tile = face->gameObject();
         auto* button = tile->AddComponent<SkinButton>();
-        button->skinManager = shop;
+        shop->Subscribe(button);
         button->ID = id;
         button->price = kPrices[id];
         engine::Image* preview = kit.Panel("Preview" + n, tile, {.position = {0, 30}, .size = {230, 230}},

@@ -5,7 +5,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 #include "game/scenes/SplashLoadingScreen.h"
 
 namespace content {

@@ -6,12 +6,10 @@
 
 #include "game/core/AudioManager.h"
 #include "game/core/FloatingText.h"
+#include "game/core/ObjectPooling.h"
 #include "game/core/PreferenceKeys.h"
-#include "game/hazards/DoorController.h"
-#include "game/hazards/ObjectPooling.h"
-#include "game/hud/GameUIController.h"
-#include "game/player/PlayerAnimation.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/SceneIndexes.h"
+#include "game/core/ScreenBounds.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/object/Engine.h"
@@ -21,8 +19,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "game/rescue/PenguinsOnBar.h"
-#include "game/scenes/SceneIndexes.h"
 
 namespace {
 constexpr int kTutorialScene = ToIndex(SceneIndexes::TUTORIAL);
@@ -43,6 +39,12 @@ engine::Event<> GameManager::DIFFICULTY_CHANGE_EVENT;
 engine::Event<> GameManager::GAME_POWER_EVENT;
 engine::Event<std::string> GameManager::BONUS_TEXT_EVENT;
 engine::Event<> GameManager::REVIVE_AD_EVENT;
+engine::Event<> GameManager::OPEN_DOOR_EVENT;
+engine::Event<> GameManager::CLOSE_DOOR_EVENT;
+engine::Event<> GameManager::PENGUINS_REVIVED_EVENT;
+engine::Event<> GameManager::PENGUIN_ANIM_EVENT;
+engine::Event<engine::Vec2> GameManager::SAVED_PENGUIN_EVENT;
+engine::Event<> GameManager::SAVED_PENGUIN_UI_EVENT;
 bool GameManager::canRevive = true;
 float GameManager::_difficultySpeed = 6;
 eGameState GameManager::_preState = eGameState::none;
@@ -55,9 +57,11 @@ void GameManager::ResetClassFields() {
     canVibrate = false;
     for (engine::Event<>* e : {&GAME_STATE_CHANGED, &START_EVENT, &PAUSE_EVENT, &END_EVENT, &HIGHSCORE_EVENT,
                                &EXTRA_SCORE_EVENT, &CURRENCY_EVENT, &DIFFICULTY_CHANGE_EVENT, &GAME_POWER_EVENT,
-                               &REVIVE_AD_EVENT})
+                               &REVIVE_AD_EVENT, &OPEN_DOOR_EVENT, &CLOSE_DOOR_EVENT, &PENGUINS_REVIVED_EVENT,
+                               &PENGUIN_ANIM_EVENT, &SAVED_PENGUIN_UI_EVENT})
         e->Clear();
     BONUS_TEXT_EVENT.Clear();
+    SAVED_PENGUIN_EVENT.Clear();
     canRevive = true;
     _difficultySpeed = 6;
     _preState = eGameState::none;
@@ -142,12 +146,12 @@ void GameManager::GameStateChanged() {
             if (_preState == eGameState::gameOver && !canRevive) {
                 // A revived run goes on where it ended: same record, same spawners; the doors
                 // let a new penguin in and the rescued ones climb back onto the bar.
-                if (DoorController* doors = DoorController::Instance.Get()) doors->OpenDoor();
-                if (PenguinsOnBar* bar = PenguinsOnBar::Instance.Get()) bar->OnPenguinsRevived();
+                OPEN_DOOR_EVENT.Raise();
+                PENGUINS_REVIVED_EVENT.Raise();
                 break;
             }
-            if (DoorController* doors = DoorController::Instance.Get())
-                doors->OpenDoor();
+            if (OPEN_DOOR_EVENT.count() > 0)
+                OPEN_DOOR_EVENT.Raise();
             else
                 engine::Log::Warning("GameManager: a run starts with no door controller in the scene; no penguin will enter");
             START_EVENT.Raise();
@@ -159,7 +163,7 @@ void GameManager::GameStateChanged() {
             break;
         case eGameState::preEnd:
             engine::Time::SetTimeScale(0);
-            if (DoorController* doors = DoorController::Instance.Get()) doors->CloseDoor();
+            CLOSE_DOOR_EVENT.Raise();
             ClearObstacles();
             GAME_POWER_MODE(eGamePowerMode::None);
             END_EVENT.Raise();
@@ -199,7 +203,6 @@ void GameManager::OnDoorOpened() {
     engine::SceneObject* player = nullptr;
     if (_VFX && _VFX->Player) player = engine().Instantiate(_VFX->Player, {0, -h - 0.7f}, 0);
     _player = player;
-    _playerAnim = player ? player->GetComponent<PlayerAnimation>() : nullptr;
     engine::Camera* main = engine::Camera::main();
     cam = main ? main->gameObject() : nullptr;
 
@@ -249,9 +252,7 @@ void GameManager::ClearObstacles() {
     }
 }
 
-void GameManager::ChangePenguinAnim() {
-    if (PlayerAnimation* anim = _playerAnim.Get()) anim->ChangeAnimation(AnimationType::Bump);
-}
+void GameManager::ChangePenguinAnim() { PENGUIN_ANIM_EVENT.Raise(); }
 
 // --- scoring --------------------------------------------------------------------------------
 
@@ -307,8 +308,8 @@ void GameManager::AddPenguinScore() {
     if (destroyEffect)
         if (engine::SceneObject* fx = engine().Instantiate(destroyEffect, at, 0))
             if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();
-    if (PenguinsOnBar* bar = PenguinsOnBar::Instance.Get()) bar->SpawnSavedPenguin(at);
-    if (GameUIController* hud = GameUIController::Instance.Get()) hud->OnSavePenguin();
+    SAVED_PENGUIN_EVENT.Raise(at);
+    SAVED_PENGUIN_UI_EVENT.Raise();
 }
 
 void GameManager::AddCurrency(float xPos) {

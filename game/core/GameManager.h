@@ -9,13 +9,12 @@
 #include "game/core/GameState.h"
 #include "game/core/SFXData.h"
 #include "game/core/VFXData.h"
+#include "platform/core/Math.h"
 #include "platform/event/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
-
-class PlayerAnimation;
 
 // The game's central controller: the game state machine, the hub of class-wide events, the run
 // record's scoring and the power modes. One lives for the whole process (it survives scene
@@ -41,6 +40,18 @@ public:
     static engine::Event<> GAME_POWER_EVENT;
     static engine::Event<std::string> BONUS_TEXT_EVENT;
     static engine::Event<> REVIVE_AD_EVENT;
+    // What the controller needs of the rooms above it, told rather than called: each is raised
+    // at the step where that room acts, so the steps of a run's start, a death and a rescue
+    // keep their order. The live door controller opens or closes the doors; the live rescue bar
+    // brings its penguins back for a revived run; the player the controller made bumps; a
+    // rescued penguin flies onto the live bar from the world point given, and then the live
+    // HUD's level bar pulses.
+    static engine::Event<> OPEN_DOOR_EVENT;
+    static engine::Event<> CLOSE_DOOR_EVENT;
+    static engine::Event<> PENGUINS_REVIVED_EVENT;
+    static engine::Event<> PENGUIN_ANIM_EVENT;
+    static engine::Event<engine::Vec2> SAVED_PENGUIN_EVENT;
+    static engine::Event<> SAVED_PENGUIN_UI_EVENT;
     static bool canRevive;
     static float _difficultySpeed;
     static eGameState _preState;
@@ -70,7 +81,6 @@ public:
 
     // --- set at run time ------------------------------------------------------------------
     engine::Ref<engine::SceneObject> _player;
-    engine::Ref<PlayerAnimation> _playerAnim;
     engine::Ref<engine::SceneObject> cam;
     engine::Ref<engine::SceneObject> tutorialObj;
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/core/DifficultyManager.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"

@@ -5,12 +5,33 @@
 #include "platform/object/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 engine::Ref<DoorController> DoorController::Instance;
 engine::Event<bool> DoorController::DOOR_EVENT;
 
-void DoorController::Awake() { Instance = this; }
+void DoorController::Awake() {
+    Instance = this;
+    if (subscribed_) return;
+    GameManager::OPEN_DOOR_EVENT.Subscribe(this, &DoorController::OnOpenDoor);
+    GameManager::CLOSE_DOOR_EVENT.Subscribe(this, &DoorController::OnCloseDoor);
+    subscribed_ = true;
+}
+
+void DoorController::OnDestroy() {
+    if (!subscribed_) return;
+    GameManager::OPEN_DOOR_EVENT.Unsubscribe(this, &DoorController::OnOpenDoor);
+    GameManager::CLOSE_DOOR_EVENT.Unsubscribe(this, &DoorController::OnCloseDoor);
+    subscribed_ = false;
+}
+
+void DoorController::OnOpenDoor() {
+    if (Instance.Get() == this) OpenDoor();
+}
+
+void DoorController::OnCloseDoor() {
+    if (Instance.Get() == this) CloseDoor();
+}
 
 void DoorController::OpenDoor() {
     engine::Time::SetTimeScale(0);

@@ -19,5 +19,13 @@ public:
     void OpenDoor();
     void CloseDoor();
 
+    // Opens and closes when the controller says so (GameManager's OPEN_DOOR_EVENT and
+    // CLOSE_DOOR_EVENT), from when it is created until it is destroyed; only the live one moves.
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnOpenDoor();
+    void OnCloseDoor();
+    bool subscribed_ = false;
 };

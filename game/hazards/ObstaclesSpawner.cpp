@@ -5,10 +5,10 @@
 
 #include "game/core/DifficultyManager.h"
 #include "game/core/GameManager.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "platform/object/Engine.h"
 #include "platform/time/Time.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 namespace {
 // A real between a and b, both ends possible, whichever is larger.

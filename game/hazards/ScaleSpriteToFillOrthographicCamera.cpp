@@ -1,6 +1,6 @@
 #include "game/hazards/ScaleSpriteToFillOrthographicCamera.h"
 
-#include "game/player/Vector3Extensions.h"
+#include "game/core/Vector3Extensions.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Renderer.h"
 

@@ -19,9 +19,9 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "game/rescue/PenguinsOnBar.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 engine::Ref<GameUIController> GameUIController::Instance;
 bool GameUIController::game_paused = false;
@@ -82,6 +82,8 @@ void GameUIController::Subscribe(bool on) {
         GameManager::PAUSE_EVENT.Subscribe(this, &GameUIController::Paused);
         GameManager::CURRENCY_EVENT.Subscribe(this, &GameUIController::UpdateCurrencyUI);
         DoorController::DOOR_EVENT.Subscribe(this, &GameUIController::PauseButtonInteraction);
+        GameManager::SAVED_PENGUIN_UI_EVENT.Subscribe(this, &GameUIController::OnPenguinSaved);
+        PenguinsOnBar::PENGUIN_LANDED_EVENT.Subscribe(this, &GameUIController::OnPenguinLanded);
     } else {
         GameManager::HIGHSCORE_EVENT.Unsubscribe(this, &GameUIController::UpdateEndGameScores);
         GameManager::END_EVENT.Unsubscribe(this, &GameUIController::EndScreen);
@@ -91,6 +93,8 @@ void GameUIController::Subscribe(bool on) {
         GameManager::PAUSE_EVENT.Unsubscribe(this, &GameUIController::Paused);
         GameManager::CURRENCY_EVENT.Unsubscribe(this, &GameUIController::UpdateCurrencyUI);
         DoorController::DOOR_EVENT.Unsubscribe(this, &GameUIController::PauseButtonInteraction);
+        GameManager::SAVED_PENGUIN_UI_EVENT.Unsubscribe(this, &GameUIController::OnPenguinSaved);
+        PenguinsOnBar::PENGUIN_LANDED_EVENT.Unsubscribe(this, &GameUIController::OnPenguinLanded);
     }
 }
 
@@ -197,6 +201,14 @@ void GameUIController::BumpCurrency() {
         engine::Tween::Scale(icon, engine::Vec2{1.25f, 1.25f}, 0.15f).SetEase(engine::Ease::Punch);
     if (GameManager* gm = GameManager::Instance.Get()) gm->AddCurrency(-50);
     if (engine::ParticleSystem* fx = currencyEFX.Get()) fx->Play();
+}
+
+void GameUIController::OnPenguinSaved() {
+    if (Instance.Get() == this) OnSavePenguin();
+}
+
+void GameUIController::OnPenguinLanded() {
+    if (Instance.Get() == this) BumpCurrency();
 }
 
 void GameUIController::OnSavePenguin() {

@@ -100,6 +100,9 @@ public:
     void OnApplicationPause(bool pause) override;
 
 private:
+    // The controller's and the rescue bar's word, acted on by the live HUD only.
+    void OnPenguinSaved();
+    void OnPenguinLanded();
     engine::Routine NewHighScoreReached();
     void SetLevelLabel(int child, int value);
     void Subscribe(bool on);

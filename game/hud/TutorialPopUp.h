@@ -3,7 +3,7 @@
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 namespace engine {
 class RectTransform;

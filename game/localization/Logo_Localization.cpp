@@ -1,7 +1,7 @@
 #include "game/localization/Logo_Localization.h"
 
 #include "game/core/PreferenceKeys.h"
-#include "game/localization/Languages.h"
+#include "game/core/Languages.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 

@@ -1,7 +1,7 @@
 #include "game/localization/RichText_Localization.h"
 
 #include "game/core/PreferenceKeys.h"
-#include "game/localization/Languages.h"
+#include "game/core/Languages.h"
 #include "game/menus/MainUIController.h"
 #include "platform/prefs/PreferenceStore.h"
 

@@ -6,7 +6,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "game/scenes/SceneController.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 void LeaderboardPage::Start() {
     if (bestScoreText) bestScoreText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0));

@@ -3,7 +3,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
-#include "game/localization/Languages.h"
+#include "game/core/Languages.h"
 #include "game/menus/AnimateMenuUI.h"
 #include "game/menus/SkinShopController.h"
 #include "platform/core/Log.h"
@@ -14,7 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "game/scenes/SceneController.h"
 #include "game/scenes/SceneFader.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 engine::Ref<MainUIController> MainUIController::ins;
 bool MainUIController::settings_opened = false;

@@ -2,18 +2,16 @@
 
 #include "game/core/PreferenceKeys.h"
 #include "game/menus/PriceText.h"
-#include "game/menus/SkinShopController.h"
 #include "platform/prefs/PreferenceStore.h"
 
 void SkinButton::Awake() {
     if (priceText) priceText->text = PriceText(price);
     if (previewIcon) previewIMG = previewIcon->sprite;
-    if (skinManager) skinManager->Subscribe(this);
     if (equippedIcon) equippedIcon->SetActive(false);
 }
 
 void SkinButton::OnPointerClick(const engine::PointerEventData&) {
-    if (!isLocked && skinManager) skinManager->OnSkinSelected(this);
+    if (!isLocked) onSelected.Invoke(this);
 }
 
 void SkinButton::Equip() {

@@ -10,15 +10,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
-
-class SkinShopController;
+#include "platform/ui/UIEvent.h"
 
 // One tile of the skin shop: a skin's ID (its place in the stored ownership string and the
-// value stored under "Equipped") and price in fish. It registers with the shop when made; a tap
-// hands it to the shop unless it is locked. It tells the runner "equipped", "owned" or its price.
+// value stored under "Equipped") and price in fish. The shop is handed each tile when the tile
+// is made and listens to it; a tap tells the shop (onSelected) unless the tile is locked. It
+// tells the runner "equipped", "owned" or its price.
 class SkinButton : public engine::Component, public engine::PointerClickHandler, public engine::UITextSource {
 public:
-    engine::Ref<SkinShopController> skinManager;
     int32_t ID = 0;
     float price = 0;
     bool isBought = false;
@@ -29,6 +28,8 @@ public:
     engine::Ref<engine::SceneObject> equippedIcon;
     engine::Ref<engine::Image> previewIcon;
     std::shared_ptr<engine::Sprite> previewIMG;
+    // Raised with this tile when an unlocked tile is tapped.
+    engine::UIEvent<SkinButton*> onSelected;
 
     // Worn: the mark shows and "Equipped" is stored.
     void Equip();

@@ -13,7 +13,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "game/scenes/SceneController.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 engine::Event<> SkinShopController::CURRENCY_CHANGE;
 engine::Ref<SkinShopController> SkinShopController::ins;
@@ -62,7 +62,11 @@ bool SkinShopController::IsOwned(int id) const {
     return id >= 0 && static_cast<size_t>(id) < soundLength_ && skins[static_cast<size_t>(id)] == '1';
 }
 
-void SkinShopController::Subscribe(SkinButton* button) { skinButtons.emplace_back(button); }
+void SkinShopController::Subscribe(SkinButton* button) {
+    if (!button) return;
+    skinButtons.emplace_back(button);
+    button->onSelected.AddListener(*this, [this](SkinButton* tile) { OnSkinSelected(tile); });
+}
 
 void SkinShopController::LoadSkins() {
     for (int i = 0; i < tileCount(); ++i)

@@ -32,7 +32,7 @@ public:
     std::string skins;
     int32_t equipped = 0;
     int32_t currency = 0;
-    // Tiles in the order they registered (they may register before the shop wakes).
+    // Tiles in the order they were handed over (the scene hands them over before the shop wakes).
     std::vector<engine::Ref<SkinButton>> skinButtons;
     engine::Ref<SkinButton> selectedSkin;
     engine::Ref<SkinButton> selectedSkinToBuy;
@@ -46,6 +46,8 @@ public:
     void Awake() override;
     void Start() override;
 
+    // Takes a tile into the shop's list and listens to its taps; the scene hands each tile over
+    // when it makes it.
     void Subscribe(SkinButton* button);
     // Wear an owned skin, offer to buy one the fish cover (a price equal to the fish is
     // enough), or say there are not enough fish. Nothing for the worn tile.

@@ -18,7 +18,13 @@ void PlayerAnimation::Awake() {
     playerInput = GetComponent<PlayerInput>();
     if (engine::SceneObject* fire = fireballSkin.Get()) fireballRenderer = fire->GetComponent<engine::SpriteRenderer>();
     GameManager::GAME_POWER_EVENT.Subscribe(this, &PlayerAnimation::OnPowerUp);
+    GameManager::PENGUIN_ANIM_EVENT.Subscribe(this, &PlayerAnimation::OnPenguinAnim);
     powerSubscribed_ = true;
+}
+
+void PlayerAnimation::OnPenguinAnim() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (gm && gm->_player.Get() == gameObject()) ChangeAnimation(AnimationType::Bump);
 }
 
 void PlayerAnimation::Start() {
@@ -30,7 +36,10 @@ void PlayerAnimation::Start() {
 }
 
 void PlayerAnimation::OnDisable() {
-    if (powerSubscribed_) GameManager::GAME_POWER_EVENT.Unsubscribe(this, &PlayerAnimation::OnPowerUp);
+    if (powerSubscribed_) {
+        GameManager::GAME_POWER_EVENT.Unsubscribe(this, &PlayerAnimation::OnPowerUp);
+        GameManager::PENGUIN_ANIM_EVENT.Unsubscribe(this, &PlayerAnimation::OnPenguinAnim);
+    }
     powerSubscribed_ = false;
     if (completeSubscribed_)
         if (engine::WorldSkeleton* s = skeletonAnimation.Get())

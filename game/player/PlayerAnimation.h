@@ -54,6 +54,8 @@ public:
 private:
     void GetSkin();
     void OnPowerUp();
+    // A rescue (GameManager's PENGUIN_ANIM_EVENT): the player the controller made bumps.
+    void OnPenguinAnim();
     engine::Routine PlayerFireballAnimation();
     bool powerSubscribed_ = false;
     bool completeSubscribed_ = false;

@@ -13,7 +13,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "game/player/PlayerInput.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 void PlayerMovement::Awake() {
     playerInput = GetComponent<PlayerInput>();

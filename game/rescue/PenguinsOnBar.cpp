@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "game/core/GameManager.h"
-#include "game/hud/GameUIController.h"
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/render/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 
 engine::Ref<PenguinsOnBar> PenguinsOnBar::Instance;
+engine::Event<> PenguinsOnBar::PENGUIN_LANDED_EVENT;
 
 namespace {
 
@@ -35,11 +35,31 @@ void PenguinsOnBar::Awake() {
         GameManager::END_EVENT.Subscribe(this, &PenguinsOnBar::KillRemainingPenguins);
         subscribed_ = true;
     }
+    if (!toldSubscribed_) {
+        GameManager::SAVED_PENGUIN_EVENT.Subscribe(this, &PenguinsOnBar::OnPenguinSaved);
+        GameManager::PENGUINS_REVIVED_EVENT.Subscribe(this, &PenguinsOnBar::OnRevived);
+        toldSubscribed_ = true;
+    }
 }
 
 void PenguinsOnBar::OnDisable() {
     if (subscribed_) GameManager::END_EVENT.Unsubscribe(this, &PenguinsOnBar::KillRemainingPenguins);
     subscribed_ = false;
+}
+
+void PenguinsOnBar::OnDestroy() {
+    if (!toldSubscribed_) return;
+    GameManager::SAVED_PENGUIN_EVENT.Unsubscribe(this, &PenguinsOnBar::OnPenguinSaved);
+    GameManager::PENGUINS_REVIVED_EVENT.Unsubscribe(this, &PenguinsOnBar::OnRevived);
+    toldSubscribed_ = false;
+}
+
+void PenguinsOnBar::OnPenguinSaved(engine::Vec2 pos) {
+    if (Instance.Get() == this) SpawnSavedPenguin(pos);
+}
+
+void PenguinsOnBar::OnRevived() {
+    if (Instance.Get() == this) OnPenguinsRevived();
 }
 
 void PenguinsOnBar::Start() {
@@ -137,7 +157,7 @@ void PenguinsOnBar::Jump(engine::Ref<engine::RectTransform> p) {
 }
 
 void PenguinsOnBar::Landed(const engine::Ref<engine::RectTransform>& p) {
-    if (GameUIController* hud = GameUIController::Instance.Get()) hud->BumpCurrency();
+    PENGUIN_LANDED_EVENT.Raise();
     auto it = std::find(penguins.begin(), penguins.end(), p);
     if (it != penguins.end()) penguins.erase(it);
     if (engine::RectTransform* r = p.Get()) engine().Destroy(r->gameObject());

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/event/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
@@ -23,6 +24,8 @@ class RectTransform;
 class PenguinsOnBar : public engine::Component {
 public:
     static engine::Ref<PenguinsOnBar> Instance;
+    // A penguin's jump has landed in the fish counter (the HUD counts the fish).
+    static engine::Event<> PENGUIN_LANDED_EVENT;
 
     std::vector<engine::Template> penguinTemplates;
     engine::Ref<engine::RectTransform> startPoint;
@@ -58,16 +61,23 @@ public:
     // Small penguins still on (or leaving) the bar.
     int count() const;
 
+    // Hears the controller's rescues and revives (GameManager's SAVED_PENGUIN_EVENT and
+    // PENGUINS_REVIVED_EVENT) from when it is created until it is destroyed; only the live bar
+    // acts on them.
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void OnPenguinSaved(engine::Vec2 pos);
+    void OnRevived();
     void KillRemainingPenguins();
     void Jump(engine::Ref<engine::RectTransform> p);
     void Landed(const engine::Ref<engine::RectTransform>& p);
     void BuildJumpPoints();
     int Sitting() const;
     bool subscribed_ = false;
+    bool toldSubscribed_ = false;
     engine::Spline jumpPath_;
 };

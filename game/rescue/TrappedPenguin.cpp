@@ -8,7 +8,7 @@
 #include "platform/skeleton/WorldSkeleton.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 void TrappedPenguin::Awake() {
     if (engine::SceneObject* fish = fishObj.Get()) initRot = fish->transform().rotation();

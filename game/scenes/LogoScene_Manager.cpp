@@ -5,7 +5,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 void LogoScene_Manager::Start() {
     Fade_Vorn_Logo();

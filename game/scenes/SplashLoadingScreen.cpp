@@ -8,7 +8,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 void SplashLoadingScreen::Start() {
     slider = GetComponent<engine::Image>();

@@ -6,7 +6,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tween.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 
 void StoryboardController::Awake() { numOfScreens = StoryGroup ? StoryGroup->transform().childCount() : 0; }
 

@@ -84,6 +84,8 @@ public:
     // null, with a log line, if the number is unknown.
     Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
+    // The engine whose scenes these are (scene registrations that set up its services use it).
+    Engine& engine() const { return engine_; }
     // The main scene (the first open one); null if none is open.
     Scene* GetActiveScene() const { return engine_.mainScene(); }
     int sceneCount() const { return static_cast<int>(engine_.openScenes().size()); }

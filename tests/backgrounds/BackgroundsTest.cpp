@@ -9,7 +9,7 @@
 #include "game/hazards/BackgroundScrollSwitching.h"
 #include "game/hazards/ScaleSpriteToFillOrthographicCamera.h"
 #include "game/hazards/SpriteScroll.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "platform/core/Random.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"

@@ -7,7 +7,7 @@
 #include "game/core/FloatingText.h"
 #include "game/hazards/DoorController.h"
 #include "game/hazards/EdgeLayersController.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/WallObstacle.h"
 #include "game/hazards/Obstacle.h"
@@ -16,7 +16,11 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
+#include "game/hud/GameUIController.h"
+#include "game/rescue/PenguinsOnBar.h"
+#include "platform/object/RectTransform.h"
+#include "platform/skeleton/WorldSkeleton.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 namespace {
@@ -184,6 +188,38 @@ TEST_F(Run, ADeathRaisesDoorsPowerEndAndHighscoreInThatOrder) {
     EXPECT_EQ(GameManager::GAME_STATE(), eGameState::gameOver);
     EXPECT_EQ(GameManager::_preState, eGameState::preEnd);
     EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+// The controller only raises its events; the player, the rescue bar and the HUD must each hear them
+// in the scene as it is built.
+TEST_F(Run, ARescueAndARevivedRunReachThePlayerTheRescueBarAndTheHud) {
+    QuietRun();
+    auto* anim = Player()->GetComponent<PlayerAnimation>();
+    ASSERT_TRUE(anim->loaded());
+    GameManager::Instance->ChangePenguinAnim();
+    engine::TrackEntry* playing = anim->skeletonAnimation->tracks().GetCurrent(0);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->animationName(), "bump");
+
+    PenguinsOnBar* bar = PenguinsOnBar::Instance.Get();
+    ASSERT_NE(bar, nullptr);
+    GameManager::Instance->AddPenguinScore();
+    EXPECT_EQ(bar->count(), 1) << "a small penguin flies onto the bar";
+    Frame();
+    EXPECT_GT(GameUIController::Instance->levelProgressBar->transform().localScale().x, 1.0f) << "the level bar pulses";
+    Frames(60);
+    ASSERT_EQ(bar->penguins.size(), 1u);
+    engine::RectTransform* small = bar->penguins[0].Get();
+    EXPECT_NEAR(small->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
+
+    GameManager::Instance->PlayerImpact();
+    Frames(30);
+    EXPECT_LT(small->anchoredPosition.y, PenguinsOnBar::kRestY - 20) << "it drops at the end of the run";
+    GameManager::canRevive = false;  // the revive was granted
+    GameManager::GAME_STATE(eGameState::playing);
+    Frames(90);
+    EXPECT_NEAR(small->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f) << "the revived run brings it back";
+    EXPECT_NE(Player(), nullptr) << "the doors opened again and let a penguin in";
 }
 
 TEST_F(Run, FishTakenAddToTheRunAndToTheStoredTotalAtOnce) {

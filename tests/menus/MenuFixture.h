@@ -131,7 +131,7 @@ protected:
                                              {-400.0f + 160 * static_cast<float>(id), 0}, {150, 150});
             tile->AddComponent<engine::Image>();
             auto* button = tile->AddComponent<SkinButton>();
-            button->skinManager = shop;
+            shop->Subscribe(button);
             button->ID = static_cast<int>(id);
             button->price = prices[id];
             button->buyInfoIcon = Rect("Badge" + std::to_string(id), tile);

@@ -20,7 +20,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 #include "game/rescue/MiniPenguin.h"
 #include "game/rescue/PenguinsOnBar.h"
 #include "game/rescue/PickUpPath.h"

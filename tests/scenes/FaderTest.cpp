@@ -6,7 +6,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "game/scenes/SceneFader.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/object/SceneObject.h"
 #include "game/scenes/SceneController.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "game/scenes/LogoScene_Manager.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 #include "game/scenes/SplashLoadingScreen.h"
 #include "game/scenes/StoryboardController.h"
 #include "tests/scenes/SceneFixture.h"

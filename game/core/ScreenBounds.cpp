@@ -1,4 +1,4 @@
-#include "game/player/ScreenBounds.h"
+#include "game/core/ScreenBounds.h"
 
 #include <algorithm>
 #include <cmath>

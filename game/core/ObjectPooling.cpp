@@ -1,4 +1,4 @@
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 
 #include "game/core/PreferenceKeys.h"
 #include "platform/assets/AssetCatalogue.h"

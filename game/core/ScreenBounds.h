@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
-#include "game/player/Vector3Extensions.h"
+#include "game/core/Vector3Extensions.h"
 
 namespace engine {
 class Camera;

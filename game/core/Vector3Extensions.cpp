@@ -1,4 +1,4 @@
-#include "game/player/Vector3Extensions.h"
+#include "game/core/Vector3Extensions.h"
 
 Vector3 Vector3Extensions::ComponentDivide(Vector3 a, Vector3 b) {
     return {b.x == 0 ? a.x : a.x / b.x, b.y == 0 ? a.y : a.y / b.y, b.z == 0 ? a.z : a.z / b.z};
