@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/core/AudioManager.h"
-#include "game/hazards/ObjectPooling.h"
+#include "game/core/ObjectPooling.h"
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/Powerup.h"
 #include "game/hud/GameUIController.h"
