@@ -64,7 +64,7 @@ void DeathMark::Draw(float t) {
         r->color = {1, 1 - heat, 1 - heat, fade};
     }
     if (engine::SpriteRenderer* g = glow.Get()) {
-        const float grow = killer_ ? 1 : meltGlowScale * (1 + 0.8f * t);
+        const float grow = killer_ ? 1 : meltGlowScale * (1 + 0.5f * t);
         g->transform()->SetLocalScale({grow, grow});
         g->color = {glowColor.r, glowColor.g, glowColor.b, glowColor.a * (0.55f + 0.45f * flash) * fade};
     }

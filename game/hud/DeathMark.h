@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::SpriteRenderer> body;
     std::array<engine::Ref<engine::SpriteRenderer>, kRimCopies> rim;
     engine::Color rimColor{1, 0.12f, 0.08f, 1};
-    engine::Color glowColor{1, 0.55f, 0.25f, 1};
+    engine::Color glowColor{1, 0.42f, 0.14f, 1};
     // World units from the picture's edge to the rim's.
     float rimWidth = 0.07f;
     // Real seconds it shows for, and how many times the rim flashes meanwhile.
