@@ -3,6 +3,7 @@
 // window's own drawing, on an off-screen 540x960 surface, so no display is needed.
 //
 //   ps_frame_shots OUTDIR F1,F2,... [--start-scene N] [--seed N] [--pref K=T:V]... [--script FILE]
+//                  [--autoplay]
 //
 // writes OUTDIR/frame-F.png after frame F of the run. Script tap points are on the runner's
 // 1080x1920 screen, as everywhere else.
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
                     input.QueueAppPause(c.on);
                 }
             }
+            if (options.autoplay)
+                if (const auto& bot = engine.Service<engine::RunnerReport>().autoplayBot()) bot(engine);
             engine.RunFrame(1.0 / 60);
             SDL_RenderPresent(sdl);
             if (frames.count(frame)) {

@@ -41,15 +41,15 @@ inline constexpr float kLabelRim = 5;
 // The end page, centre-relative reference-screen pixels. The revive offer, the one control that
 // costs fish, sits in the top third, away from the lower two thirds where the player taps in a
 // run; home and restart take the bottom of the card.
-inline constexpr engine::Vec2 kEndCardSize{800, 1300};
-inline constexpr engine::Vec2 kEndCardAt{0, 90};
+inline constexpr engine::Vec2 kEndCardSize{800, 1240};
+inline constexpr engine::Vec2 kEndCardAt{0, 120};
 inline constexpr engine::Vec2 kReviveAt{0, 500};
 inline constexpr engine::Vec2 kReviveSize{560, 190};
 inline constexpr float kScoreCaptionY = 330;
 inline constexpr float kFinalScoreY = 220;
 inline constexpr float kBestCaptionY = 100;
 inline constexpr float kBestScoreY = 10;
-inline constexpr float kEndButtonsY = -370;
+inline constexpr float kEndButtonsY = -300;
 // Its entrance, real seconds: a beat for the hit to be seen, then the page fades in, growing from
 // kEndPageStartScale and rising kEndPageRise canvas units into place. Its controls take presses
 // only once it is in.
