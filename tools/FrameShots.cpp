@@ -5,8 +5,9 @@
 //   ps_frame_shots OUTDIR F1,F2,... [--start-scene N] [--seed N] [--pref K=T:V]... [--script FILE]
 //                  [--autoplay]
 //
-// writes OUTDIR/frame-F.png after frame F of the run. Script tap points are on the runner's
-// 1080x1920 screen, as everywhere else.
+// writes OUTDIR/frame-F.png after frame F of the run (frames count from 1). Script tap points are
+// on the runner's 1080x1920 screen, as everywhere else. The run's store is OUTDIR/data, made
+// fresh each time, so no player's save is touched.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,9 @@ bool ParseFrames(const std::string& text, std::set<long long>& frames) {
     std::string item;
     while (std::getline(in, item, ',')) {
         if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > 9) return false;
-        frames.insert(std::stoll(item));
+        const long long frame = std::stoll(item);
+        if (frame < 1) return false;  // frames count from 1
+        frames.insert(frame);
     }
     return !frames.empty();
 }
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return Fail("usage: ps_frame_shots OUTDIR F1,F2,... [runner options]");
     const std::string outDir = argv[1];
     std::set<long long> frames;
-    if (!ParseFrames(argv[2], frames)) return Fail("frames '" + std::string(argv[2]) + "': not a list of frame numbers");
+    if (!ParseFrames(argv[2], frames))
+        return Fail("frames '" + std::string(argv[2]) + "': not a list of frame numbers from 1, such as 216,220,235");
     std::vector<const char*> args{"ps_frame_shots", "--headless"};
     for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
     Options options;
