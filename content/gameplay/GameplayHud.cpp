@@ -4,12 +4,16 @@
 #include <string>
 
 #include "content/gameplay/HudTexts.h"
+#include "content/gameplay/GameplayValues.h"
 #include "content/gameplay/HudValues.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/hud/DeathFeedback.h"
+#include "game/hud/DeathMark.h"
 #include "game/hud/GameUIController.h"
+#include "game/hud/PageEntrance.h"
 #include "game/hud/ResumeController.h"
 #include "game/hud/ReviveOffer.h"
 #include "platform/object/Engine.h"
@@ -18,7 +22,9 @@
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/UISkeleton.h"
 #include "platform/text/Font.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -64,6 +70,38 @@ void OnClick(engine::Button& button, const engine::Object& owner, std::function<
     });
 }
 
+// What ended a run, marked over the closing doors: a glow, a rim of eight copies of the
+// killer's picture, and the picture itself on top.
+engine::Template DeathMarkTemplate() {
+    engine::Template t{"DeathMark", [](engine::SceneObject& root) {
+                           SceneKit kit(root);
+                           auto* mark = root.AddComponent<DeathMark>();
+                           mark->lifetime = kDeathMarkSeconds;
+                           mark->flashes = kDeathMarkFlashes;
+                           mark->rimWidth = kDeathMarkRim;
+                           mark->meltGlowScale = kMeltGlowSize / kKillerGlowSize;
+                           auto layer = [&kit](const std::string& name, int above) {
+                               auto* r = kit.Object(name)->AddComponent<engine::SpriteRenderer>();
+                               r->sortingLayer = gameplay::kDoorSort + above;
+                               return r;
+                           };
+                           engine::SpriteRenderer* glow = layer("Glow", 3);
+                           glow->sprite = kit.Load<engine::Sprite>("effects/particle_soft");
+                           glow->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
+                           glow->size = {kKillerGlowSize, kKillerGlowSize};
+                           mark->glow = glow;
+                           for (size_t k = 0; k < mark->rim.size(); ++k) {
+                               engine::SpriteRenderer* r = layer("Rim", 4);
+                               r->SetEnabled(false);
+                               mark->rim[k] = r;
+                           }
+                           engine::SpriteRenderer* body = layer("Picture", 5);
+                           body->SetEnabled(false);
+                           mark->body = body;
+                       }};
+    return t.Keep(1);  // one death a run
+}
+
 class HudBuilder {
 public:
     explicit HudBuilder(engine::Scene& scene) : kit(scene) {}
@@ -78,6 +116,8 @@ public:
         label->color = look.color;
         label->alignment = look.alignment;
         label->wrap = false;
+        label->outlineWidth = look.outlineWidth;
+        label->outlineColor = look.outlineColor;
         label->raycastTarget = false;
         return label;
     }
@@ -92,21 +132,27 @@ public:
         return button;
     }
 
-    // A full-screen page: a dimmed backdrop that keeps taps from the game below, and a card.
-    engine::SceneObject* Page(const std::string& name, engine::SceneObject* canvas, Vec2 cardSize, Vec2 cardAt,
-                              const menu::Words& title) {
+    // A full-screen page: a dimmed backdrop that keeps taps from the game below, and a body
+    // (the card, its title and what the caller puts on it) that an entrance can move as one.
+    struct PageParts {
+        engine::SceneObject* page = nullptr;
+        engine::SceneObject* body = nullptr;
+    };
+    PageParts Page(const std::string& name, engine::SceneObject* canvas, Vec2 cardSize, Vec2 cardAt,
+                   const menu::Words& title) {
         engine::SceneObject* page = kit.Element(name, canvas, UIPlace::Fill());
         engine::Image* dim = kit.Panel(name + "Dim", page, UIPlace::Fill(), {.sprite = "ui/panel_dim"});
         dim->raycastTarget = true;
         dim->blocksWorldTaps = true;
-        kit.Panel(name + "Card", page, {.position = cardAt, .size = cardSize}, {.sprite = "ui/panel"});
-        engine::Image* ribbon = kit.Panel(name + "Ribbon", page,
+        engine::SceneObject* body = kit.Element(name + "Body", page, UIPlace::Fill());
+        kit.Panel(name + "Card", body, {.position = cardAt, .size = cardSize}, {.sprite = "ui/panel"});
+        engine::Image* ribbon = kit.Panel(name + "Ribbon", body,
                                           {.position = {cardAt.x, cardAt.y + cardSize.y / 2 - 10}, .size = {720, 170}},
                                           {.sprite = "ui/ribbon"});
         LocalLabel(kit, name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {560, 110}}, title,
                    {.size = 74, .color = kSnow, .wrap = false});
         page->SetActive(false);
-        return page;
+        return {page, body};
     }
 
     SceneKit kit;
@@ -145,7 +191,8 @@ void BuildGameplayHud(engine::Scene& scene) {
                                         {.sprite = "pickups/fish"});
     hud->currencyIMG = fishIcon->gameObject();
     hud->CurrencyTextUI = kit.Label("CurrencyTextUI", canvas, {.position = {-62, -144}, .size = {130, 100}, .anchor = {1, 1}},
-                                    "0", {.size = 76, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+                                    "0", {.size = 76, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false,
+                                          .outlineWidth = kLabelRim, .outlineColor = kTextRim});
     // Sparks where the counter is in the world, over the doors.
     hud->currencyEFX = kit.Particles("CurrencyBurst",
                                      {.maxParticles = 24, .texture = "effects/spark", .color = kGold, .lifetime = 0.5f,
@@ -165,7 +212,7 @@ void BuildGameplayHud(engine::Scene& scene) {
     fill->fillAmount = 0;
     engine::Image* pointer = kit.Panel("ProgressPointer", body, {.position = {0, 50}, .size = {70, 70}, .anchor = {0, 0}},
                                        {.sprite = "ui/bar_pointer"});
-    const TextLook levelLook{.size = 56, .color = kSnow, .wrap = false};
+    const TextLook levelLook{.size = 56, .color = kSnow, .wrap = false, .outlineWidth = kLabelRim, .outlineColor = kTextRim};
     b.BadgeLabel("LevelCurrentText", bar, {.size = {124, 124}, .anchor = {0, 0.5f}}, "ui/level_badge", "1", levelLook);
     b.BadgeLabel("LevelNextText", bar, {.size = {124, 124}, .anchor = {1, 0.5f}}, "ui/level_badge", "2", levelLook);
     hud->levelProgressBar = bar;
@@ -193,32 +240,33 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->penguinsOnBar = onBar;
 
     hud->ScoreUI = kit.Label("ScoreUI", canvas, {.position = {0, -470}, .size = {800, 200}, .anchor = {0.5f, 1}}, "0",
-                             {.size = 150, .color = kSnow, .wrap = false});
+                             {.size = 150, .color = kSnow, .wrap = false, .outlineWidth = kScoreRim, .outlineColor = kTextRim});
     hud->ScoreUI->gameObject()->SetActive(false);
     engine::Text* best = LocalLabel(kit, "NewHighScoreText", canvas, {.position = {0, -610}, .size = {640, 100}, .anchor = {0.5f, 1}},
-                                    kNewBest, {.size = 68, .color = kGold, .wrap = false});
+                                    kNewBest,
+                                    {.size = 68, .color = kGold, .wrap = false, .outlineWidth = kLabelRim, .outlineColor = kTextRim});
     for (float side : {-1.0f, 1.0f})
         kit.Panel(side < 0 ? "NewBestStarLeft" : "NewBestStarRight", best->gameObject(),
                   {.position = {side * 270, 4}, .size = {70, 70}}, {.color = kGold, .sprite = "ui/icon_star"});
     best->gameObject()->SetActive(false);
     hud->NewHighScoreText = best->gameObject();
     engine::Text* bonus = kit.Label("BonusTextUI", canvas, {.position = {0, 300}, .size = {960, 160}}, "",
-                                    {.size = 96, .color = kOrange, .wrap = false});
+                                    {.size = 96, .color = kOrange, .wrap = false, .outlineWidth = kLabelRim, .outlineColor = kTextRim});
     bonus->gameObject()->SetActive(false);
     hud->BonusTextUI = bonus;
 
     // --- the pause page -----------------------------------------------------------------------
-    engine::SceneObject* pausePage = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, kPaused);
-    engine::Button* resume = kit.Button("ResumeButton", pausePage, {.position = {0, 170}, .size = {480, 172}},
+    auto [pausePage, pauseBody] = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, kPaused);
+    engine::Button* resume = kit.Button("ResumeButton", pauseBody, {.position = {0, 170}, .size = {480, 172}},
                                         {.sprite = "ui/button_wide_green"});
     LocalLabel(kit, "ResumeButtonLabel", resume->gameObject(), UIPlace::Fill(), kResume,
                {.size = 70, .color = kSnow, .wrap = false});
     OnClick(*resume, *hud, [h = engine::Ref<GameUIController>(hud)] {
         if (GameUIController* ui = h.Get()) ui->ResumeFromPause();
     });
-    engine::Button* pauseHome = b.RoundButton("PauseHome", pausePage, {-150, -110}, "ui/button_blue", "ui/icon_home", kHome);
+    engine::Button* pauseHome = b.RoundButton("PauseHome", pauseBody, {-150, -110}, "ui/button_blue", "ui/icon_home", kHome);
     engine::Button* pauseRestart =
-        b.RoundButton("PauseRestart", pausePage, {150, -110}, "ui/button_orange", "ui/icon_restart", kRestart);
+        b.RoundButton("PauseRestart", pauseBody, {150, -110}, "ui/button_orange", "ui/icon_restart", kRestart);
     hud->PausePanel = pausePage;
 
     // --- the resume countdown: a disc with the number on it, punched in each second ----------
@@ -230,18 +278,30 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->resumeCountdown = countdown;
 
     // --- the end page -------------------------------------------------------------------------
-    engine::SceneObject* endPage = b.Page("EndPanel", canvas, {800, 1120}, {0, 20}, kGameOver);
-    LocalLabel(kit, "ScoreCaption", endPage, {.position = {0, 380}, .size = {600, 70}}, kScore, {.size = 54, .color = kIce});
-    hud->FinalScoreUI = kit.Label("FinalScoreUI", endPage, {.position = {0, 270}, .size = {700, 150}}, "0",
+    auto [endPage, endBody] = b.Page("EndPanel", canvas, kEndCardSize, kEndCardAt, kGameOver);
+    {
+        auto* group = endPage->AddComponent<engine::CanvasGroup>();
+        auto* entrance = endPage->AddComponent<PageEntrance>();
+        entrance->group = group;
+        entrance->body = endBody->GetComponent<engine::RectTransform>();
+        entrance->delay = kEndPageDelay;
+        entrance->duration = kEndPageEntrance;
+        entrance->startScale = kEndPageStartScale;
+        entrance->rise = kEndPageRise;
+    }
+    LocalLabel(kit, "ScoreCaption", endBody, {.position = {0, kScoreCaptionY}, .size = {600, 70}}, kScore,
+               {.size = 54, .color = kIce});
+    hud->FinalScoreUI = kit.Label("FinalScoreUI", endBody, {.position = {0, kFinalScoreY}, .size = {700, 150}}, "0",
                                   {.size = 130, .color = kSnow, .wrap = false});
-    kit.Panel("BestIcon", endPage, {.position = {-110, 150}, .size = {64, 64}}, {.color = kGold, .sprite = "ui/icon_trophy"});
-    LocalLabel(kit, "BestCaption", endPage, {.position = {30, 150}, .size = {220, 70}}, kBest,
+    kit.Panel("BestIcon", endBody, {.position = {-110, kBestCaptionY}, .size = {64, 64}},
+              {.color = kGold, .sprite = "ui/icon_trophy"});
+    LocalLabel(kit, "BestCaption", endBody, {.position = {30, kBestCaptionY}, .size = {220, 70}}, kBest,
                {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
-    hud->HighScoreUI = kit.Label("HighScoreUI", endPage, {.position = {0, 60}, .size = {600, 110}}, "0",
+    hud->HighScoreUI = kit.Label("HighScoreUI", endBody, {.position = {0, kBestScoreY}, .size = {600, 110}}, "0",
                                  {.size = 90, .color = kGold, .wrap = false});
 
     // The revive offer: paid with fish; its badge counts the seconds left.
-    engine::Button* revive = kit.Button("WatchAdButton", endPage, {.position = {0, -130}, .size = {560, 190}},
+    engine::Button* revive = kit.Button("WatchAdButton", endBody, {.position = kReviveAt, .size = kReviveSize},
                                         {.sprite = "ui/button_wide_green"});
     LocalLabel(kit, "ReviveCaption", revive->gameObject(), {.position = {-90, 36}, .size = {300, 80}}, kRevive,
                {.size = 62, .color = kSnow, .wrap = false});
@@ -255,6 +315,13 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->WatchAdButton = revive->gameObject();
     hud->EndPanel = endPage;
 
+    // What the player sees of the hit, before the end page comes in.
+    auto* feedback = kit.Object("DeathFeedback")->AddComponent<DeathFeedback>();
+    feedback->mark = DeathMarkTemplate();
+    feedback->holdSeconds = kDeathHold;
+    feedback->shakeSeconds = kDeathShake;
+    feedback->shakeAmplitude = kDeathShakeAmplitude;
+
     auto* offer = canvas->AddComponent<ReviveOffer>();
     offer->price = kRevivePrice;
     offer->hud = hud;
@@ -264,9 +331,9 @@ void BuildGameplayHud(engine::Scene& scene) {
         if (ReviveOffer* r = o.Get()) r->Take();
     });
 
-    engine::Button* endHome = b.RoundButton("EndHome", endPage, {-150, -380}, "ui/button_blue", "ui/icon_home", kHome);
+    engine::Button* endHome = b.RoundButton("EndHome", endBody, {-150, kEndButtonsY}, "ui/button_blue", "ui/icon_home", kHome);
     engine::Button* endRestart =
-        b.RoundButton("EndRestart", endPage, {150, -380}, "ui/button_orange", "ui/icon_restart", kRestart);
+        b.RoundButton("EndRestart", endBody, {150, kEndButtonsY}, "ui/button_orange", "ui/icon_restart", kRestart);
     for (engine::Button* home : {pauseHome, endHome})
         OnClick(*home, *hud, [h = engine::Ref<GameUIController>(hud)] {
             if (GameUIController* ui = h.Get()) ui->Home();

@@ -16,6 +16,8 @@ engine::RichText* LocalLabel(SceneKit& kit, const std::string& name, engine::Sce
     label->wrap = look.wrap;
     label->bestFit = true;
     label->minSize = look.size * 0.5f;
+    label->outlineWidth = look.outlineWidth;
+    label->outlineColor = look.outlineColor;
     label->raycastTarget = false;
     menu::FollowLanguage(label, words, kit.Load<engine::Font>("OtherLanguageFont"));
     return label;

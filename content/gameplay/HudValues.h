@@ -32,4 +32,42 @@ inline constexpr int kCurrencyBurstLayer = 30;
 // The tutorial scene's canvas draws over the gameplay HUD.
 inline constexpr int kTutorialCanvasOrder = 10;
 
+// The rim around the HUD's text over the play field (white ice and bright lava scroll behind
+// it): dark ink, wide enough to hold 4.5:1 at the text's edge on either. Canvas units.
+inline constexpr engine::Color kTextRim{0.02f, 0.06f, 0.14f, 0.92f};
+inline constexpr float kScoreRim = 9;
+inline constexpr float kLabelRim = 5;
+
+// The end page, centre-relative reference-screen pixels. The revive offer, the one control that
+// costs fish, sits in the top third, away from the lower two thirds where the player taps in a
+// run; home and restart take the bottom of the card.
+inline constexpr engine::Vec2 kEndCardSize{800, 1240};
+inline constexpr engine::Vec2 kEndCardAt{0, 120};
+inline constexpr engine::Vec2 kReviveAt{0, 500};
+inline constexpr engine::Vec2 kReviveSize{560, 190};
+inline constexpr float kScoreCaptionY = 330;
+inline constexpr float kFinalScoreY = 220;
+inline constexpr float kBestCaptionY = 100;
+inline constexpr float kBestScoreY = 10;
+inline constexpr float kEndButtonsY = -300;
+// Its entrance, real seconds: a beat for the hit to be seen, then the page fades in, growing from
+// kEndPageStartScale and rising kEndPageRise canvas units into place. Its controls take presses
+// only once it is in.
+inline constexpr float kEndPageDelay = 0.12f;
+inline constexpr float kEndPageEntrance = 0.4f;
+inline constexpr float kEndPageStartScale = 0.86f;
+inline constexpr float kEndPageRise = 110;
+
+// What a death shows before the page: the picture holds (real seconds), the view shakes (real
+// seconds, world units at the start), and the mark on the killer or the melt.
+inline constexpr float kDeathHold = 0.1f;
+inline constexpr float kDeathShake = 0.25f;
+inline constexpr float kDeathShakeAmplitude = 0.05f;
+inline constexpr float kDeathMarkSeconds = 0.9f;
+inline constexpr int kDeathMarkFlashes = 3;
+inline constexpr float kDeathMarkRim = 0.07f;
+// The glow behind the mark, world units across, for a killer and for a melt.
+inline constexpr float kKillerGlowSize = 2.4f;
+inline constexpr float kMeltGlowSize = 3.2f;
+
 }  // namespace content::hud

@@ -140,6 +140,8 @@ engine::Text* SceneKit::Label(const std::string& name, engine::SceneObject* pare
     label->alignment = look.alignment;
     label->wrap = look.wrap;
     label->bestFit = look.bestFit;
+    label->outlineWidth = look.outlineWidth;
+    label->outlineColor = look.outlineColor;
     label->raycastTarget = false;
     return label;
 }

@@ -39,6 +39,9 @@ struct TextLook {
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool wrap = true;
     bool bestFit = false;
+    // A rim around the glyphs (canvas units; 0 for none), for text over the moving play field.
+    float outlineWidth = 0;
+    engine::Color outlineColor{0, 0, 0, 1};
 };
 
 // How a control's face looks: a sprite from the catalogue tinted by color, or without an

@@ -338,9 +338,9 @@ void GameManager::AddCurrency(float xPos) {
 void GameManager::CheckHighScore() {
     const int best = engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0);
     const float factor = gameState ? gameState->_scoreMultiplayer : 1;
-    const float raw = (gameState ? gameState->_score : 0) * factor;
-    // Halves go to the even neighbour.
-    const int s = static_cast<int>(std::nearbyint(static_cast<double>(raw)));
+    // Kept as the whole number the end page shows for the same score, so the best is a score the
+    // player has seen.
+    const int s = GameState::WholeScore((gameState ? gameState->_score : 0) * factor);
     if (s > best) engine::PlayerPrefs::SetInt(PreferenceKeys::HighScore, s);
     HIGHSCORE_EVENT.Raise();
 }

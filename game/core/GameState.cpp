@@ -1,5 +1,7 @@
 #include "game/core/GameState.h"
 
+#include <cstdint>
+
 #include "game/core/PreferenceKeys.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -12,4 +14,10 @@ void GameState::ResetValues() {
     progressToNextLevel = ProgressGoalFor(_level);
     bonusScore = 1;
     numOfBonuses = 0;
+}
+
+int32_t GameState::WholeScore(float score) {
+    if (!(score > 0)) return 0;  // also a NaN
+    if (score >= 2147483647.0f) return INT32_MAX;
+    return static_cast<int32_t>(score);
 }

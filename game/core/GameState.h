@@ -25,4 +25,8 @@ public:
     void ResetValues();
 
     static float ProgressGoalFor(int32_t level) { return static_cast<float>(level * 2 + 20); }
+    // The whole number a score is shown as, in play and on the end page, and stored as the best:
+    // the fraction dropped, so the best never reads higher than any score the player was shown.
+    // Clamped to the int range (a score is never negative; nothing but a number counts).
+    static int32_t WholeScore(float score);
 };

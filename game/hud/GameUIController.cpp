@@ -127,8 +127,10 @@ void GameUIController::SetLevelLabel(int child, int value) {
 
 void GameUIController::UpdateScoreUI() {
     if (!gameState) return;
-    SetText(ScoreUI.Get(), std::to_string(static_cast<int32_t>(gameState->_score)));
-    if (!_passedHighscore && gameState->_score > static_cast<float>(_highscore)) {
+    const int32_t shown = GameState::WholeScore(gameState->_score);
+    SetText(ScoreUI.Get(), std::to_string(shown));
+    // Passed when the number on the screen is above the best, as the best is kept as that number.
+    if (!_passedHighscore && shown > _highscore) {
         _passedHighscore = true;
         AudioManager::Play(&SFXData::NewBest);
         StartRoutine(NewHighScoreReached());
@@ -263,7 +265,7 @@ void GameUIController::PauseButtonInteraction(bool setactive) {
 void GameUIController::EndScreen() { SetActive(EndPanel.Get(), true); }
 
 void GameUIController::UpdateEndGameScores() {
-    if (gameState) SetText(FinalScoreUI.Get(), std::to_string(static_cast<int32_t>(gameState->_score)));
+    if (gameState) SetText(FinalScoreUI.Get(), std::to_string(GameState::WholeScore(gameState->_score)));
     SetText(HighScoreUI.Get(), std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0)));
 }
 

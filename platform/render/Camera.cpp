@@ -40,7 +40,8 @@ Affine2 Camera::WorldToScreenMatrix(int width, int height) const {
     if (h == 0 || w == 0) return Affine2{0, 0, 0, 0, width / 2.0f, height / 2.0f};
     const float pw = static_cast<float>(width), ph = static_cast<float>(height);
     const Affine2 toPixels{pw / (2 * w), 0, 0, ph / (2 * h), pw / 2, ph / 2};
-    return toPixels * WorldToCameraMatrix();
+    const Affine2 shake{1, 0, 0, 1, pictureOffset.x, pictureOffset.y};
+    return toPixels * WorldToCameraMatrix() * shake;
 }
 
 Vec2 Camera::WorldToViewportPoint(Vec2 world) const {

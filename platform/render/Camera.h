@@ -16,6 +16,11 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // Among several cameras the backend draws with the main one.
     int depth = 0;
+    // Moves the picture drawn through this camera by this much (world units) without moving the
+    // camera: a shake that is only seen. Views, visibility and screen points ignore it, so what
+    // the game finds on screen does not change; only WorldToScreenMatrix, which backends draw
+    // with, takes it in.
+    Vec2 pictureOffset{};
 
     // Width over height: the screen's unless SetAspect fixed it.
     float aspect() const;

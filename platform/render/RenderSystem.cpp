@@ -18,11 +18,23 @@ void RenderSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Visibility) {
         UpdateVisibility();
     } else if (phase == FramePhase::Draw) {
-        // What no camera sees this frame (as the visibility step just found) is left out.
-        Build(!cameras_.empty());
+        if (!pictureHeld() || !holdDrawn_) {
+            // What no camera sees this frame (as the visibility step just found) is left out.
+            Build(!cameras_.empty());
+            holdDrawn_ = pictureHeld();
+        }
         if (backend_) backend_->Present(list_, mainCamera());
     }
 }
+
+void RenderSystem::HoldPicture(double realSeconds) {
+    const double until = engine_.clock().unscaledTime() + realSeconds;
+    if (until <= holdUntil_) return;
+    if (!pictureHeld()) holdDrawn_ = false;
+    holdUntil_ = until;
+}
+
+bool RenderSystem::pictureHeld() const { return engine_.clock().unscaledTime() < holdUntil_; }
 
 
 void RenderSystem::OnComponentDestroyed(Component& component) {

@@ -34,6 +34,14 @@ public:
     const DrawList& BuildDrawList();
     const DrawList& lastDrawList() const { return list_; }
 
+    // A hit-stop: the next drawing step draws as usual, and the ones after it, for the given real
+    // seconds, hand the backend that same list again instead of a new one. Only the picture
+    // stands still; the game, the cameras (a shake through Camera::pictureOffset) and every
+    // clock go on. The textures of the held list must last through the hold (catalogue pictures
+    // and font pages do), so keep it short. A longer hold already running is not shortened.
+    void HoldPicture(double realSeconds);
+    bool pictureHeld() const;
+
     // Compares every active renderer's bounds with the enabled cameras' views and tells those
     // that were seen and are no longer. The visibility step calls it.
     void UpdateVisibility();
@@ -56,6 +64,9 @@ private:
     ComponentRegistry& renderers_;
     std::vector<Component*> walk_;
     std::vector<Camera::View> views_;
+    // Real time until which the drawn list is kept; the first draw of a hold still builds.
+    double holdUntil_ = -1;
+    bool holdDrawn_ = false;
 };
 
 }  // namespace engine

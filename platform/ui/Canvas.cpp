@@ -5,6 +5,7 @@
 #include "platform/input/Screen.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/UISystem.h"
@@ -14,6 +15,11 @@ namespace engine {
 namespace {
 
 Affine2 Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+
+float GroupAlpha(const SceneObject& object, float parentAlpha) {
+    auto* group = object.GetComponent<CanvasGroup>();
+    return group && group->enabled() ? parentAlpha * Mathf::Clamp01(group->alpha) : parentAlpha;
+}
 
 // The same placement RectTransform::CanvasRect computes, from an already known parent rect.
 Rect ChildRect(const Rect& p, const RectTransform& rt, Vec2& anchorRef) {
@@ -92,13 +98,14 @@ void Canvas::UpdateLayout() {
     transform()->SetLocalRotation(0);
     transform()->SetPosition(pivot * scale_);
 
-    nodes_.push_back({gameObject(), rt, root, Affine2{}});
+    const float alpha = GroupAlpha(*gameObject(), 1);
+    nodes_.push_back({gameObject(), rt, root, Affine2{}, alpha});
     if (auto* grid = GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({root.width, root.height});
-    for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt);
+    for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt, alpha);
 }
 
 void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
-                   RectTransform* parentRt) {
+                   RectTransform* parentRt, float parentAlpha) {
     if (!object->activeSelf() || object->markedForDestroy()) return;
     Transform& t = object->transform();
     RectTransform* rt = object->GetComponent<RectTransform>();
@@ -120,9 +127,10 @@ void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot
     }
     Affine2 local = Translation(pivot) * Affine2::TRS({}, t.localRotation(), t.localScale()) * Translation(-pivot);
     Affine2 matrix = parentMatrix * local;
-    nodes_.push_back({object, rt, rect, matrix});
+    const float alpha = GroupAlpha(*object, parentAlpha);
+    nodes_.push_back({object, rt, rect, matrix, alpha});
     if (auto* grid = object->GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({rect.width, rect.height});
-    for (Transform* child : t.children()) Visit(child->gameObject(), rect, pivot, matrix, rt ? rt : parentRt);
+    for (Transform* child : t.children()) Visit(child->gameObject(), rect, pivot, matrix, rt ? rt : parentRt, alpha);
 }
 
 Affine2 Canvas::NodeToScreen(const CanvasNode& node) const {
@@ -147,7 +155,7 @@ void Canvas::SubmitOverlay(DrawList& list) {
             Vec2 pivot = node.rect ? Vec2{node.canvasRect.x + node.canvasRect.width * node.rect->pivot.x,
                                           node.canvasRect.y + node.canvasRect.height * node.rect->pivot.y}
                                    : node.canvasRect.center();
-            UIDrawContext context(list, toScreen, node.canvasRect, pivot, sortingOrder, pixelScale);
+            UIDrawContext context(list, toScreen, node.canvasRect, pivot, sortingOrder, pixelScale, node.alpha);
             g->Populate(context);
         }
     }
@@ -156,6 +164,7 @@ void Canvas::SubmitOverlay(DrawList& list) {
 // --- drawing ----------------------------------------------------------------------------------
 
 void UIDrawContext::AddQuad(const Vec2 corners[4], const Vec2 uv[4], const Texture* texture, Color color) {
+    color.a *= alpha_;
     if (color.a <= 0) return;
     DrawItem item;
     item.space = DrawItem::Space::Screen;

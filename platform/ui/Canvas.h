@@ -35,6 +35,8 @@ struct CanvasNode {
     // Canvas units to canvas units: the local scales and rotations of the element and its
     // ancestors, each about its own pivot.
     Affine2 matrix;
+    // The product of the CanvasGroup alphas at and above the element.
+    float alpha = 1;
 };
 
 // A screen-space UI root. Its RectTransform covers the screen in canvas units (screen pixels =
@@ -82,7 +84,7 @@ public:
 
 private:
     void Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
-               RectTransform* parentRt);
+               RectTransform* parentRt, float parentAlpha);
 
     friend class UISystem;
     // Laid out by the UI service after LateUpdate for this frame's drawing.

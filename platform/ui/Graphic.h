@@ -14,10 +14,11 @@ class Canvas;
 // scale to real screen pixels.
 class UIDrawContext {
 public:
+    // alpha: the element's groups' alpha (CanvasGroup), multiplied into every quad's colour.
     UIDrawContext(DrawList& list, const Affine2& canvasToScreen, Rect rect, Vec2 pivot, int sortingOrder,
-                  float pixelScale)
+                  float pixelScale, float alpha = 1)
         : list_(list), toScreen_(canvasToScreen), rect_(rect), pivot_(pivot), order_(sortingOrder),
-          pixelScale_(pixelScale) {}
+          pixelScale_(pixelScale), alpha_(alpha) {}
 
     // The element's rectangle and its pivot point, canvas units.
     const Rect& rect() const { return rect_; }
@@ -39,6 +40,7 @@ private:
     Vec2 pivot_;
     int order_;
     float pixelScale_;
+    float alpha_;
 };
 
 // Base of everything a canvas draws: a colour, and whether taps can land on it.

@@ -80,6 +80,21 @@ void Text::Populate(UIDrawContext& context) {
     Rebuild(rect);
     quads_.clear();
     layout_.EmitQuads(context.pixelScale(), quads_);
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        // The glyph drawn again around a circle of the rim's radius, under the glyph: twelve
+        // copies keep the rim round at the widths labels use.
+        constexpr int kCopies = 12;
+        for (int k = 0; k < kCopies; ++k) {
+            const float angle = 2 * Mathf::PI * static_cast<float>(k) / kCopies;
+            const Vec2 offset{std::cos(angle) * outlineWidth, std::sin(angle) * outlineWidth};
+            for (const GlyphQuad& q : quads_) {
+                Color rim = outlineColor;
+                rim.a *= q.color.a;
+                Rect r{rect.x + q.rect.x + offset.x, rect.y + q.rect.y + offset.y, q.rect.width, q.rect.height};
+                context.AddRect(r, q.uv, q.texture, rim);
+            }
+        }
+    }
     for (const GlyphQuad& q : quads_) {
         Rect r{rect.x + q.rect.x, rect.y + q.rect.y, q.rect.width, q.rect.height};
         context.AddRect(r, q.uv, q.texture, q.color);

@@ -15,6 +15,10 @@ namespace engine {
 //   wrap: break lines at word boundaries to fit the width (off: lines run past the edges).
 //   bestFit: shrink the size, down to minSize, until the text fits the rectangle; never grows
 //     past fontSize.
+//   outlineWidth, outlineColor: a rim of that width (canvas units; 0 for none) drawn behind
+//     every glyph, so a label keeps its contrast over a bright and a dark background alike. The
+//     rim takes each glyph's alpha too, so a fading label fades its rim with it. Layout and hit
+//     tests ignore it.
 class Text : public Graphic {
 public:
     std::string text;
@@ -25,6 +29,8 @@ public:
     float lineSpacing = 1;
     bool bestFit = false;
     float minSize = 10;
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
 
     void Populate(UIDrawContext& context) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,15 @@ TEST_F(Scoring, BonusValueRisesAtEachThresholdAndThenStays) {
     EXPECT_EQ(paid, (std::vector<float>{1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3}));
 }
 
-TEST_F(Scoring, TheBestScoreIsRoundedHalfToEvenAndNeverLowered) {
+// The best is kept as the number the HUD and the end page show for the score (the fraction
+// dropped): a first run of 2.6 is "SCORE 2, BEST 2", never a best of 3 no score ever showed.
+TEST_F(Scoring, TheBestScoreIsTheShownWholeScoreAndNeverLowered) {
     struct Case {
         int stored;
         float score;
         int expected;
-    } cases[] = {{0, 10.5f, 10}, {0, 11.5f, 12}, {0, 10.4f, 10}, {12, 12.0f, 12}, {20, 11.5f, 20}, {5, 5.6f, 6}};
+    } cases[] = {{0, 2.6f, 2},   {0, 10.5f, 10}, {0, 11.5f, 11}, {0, 10.4f, 10},      {12, 12.0f, 12},
+                 {20, 11.5f, 20}, {5, 5.6f, 5},  {5, 6.99f, 6},  {0, 3e9f, INT32_MAX}};
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetInt("HighScore", c.stored);
         gm->gameState->_score = c.score;

@@ -11,6 +11,9 @@
 #include "game/hazards/ObstaclesSpawner.h"
 #include "game/hazards/WallObstacle.h"
 #include "game/hazards/Obstacle.h"
+#include "game/hud/DeathMark.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "game/player/PlayerAnimation.h"
@@ -341,3 +344,71 @@ TEST_F(Run, IceCavePortalTurnsTheHeatLayerToIceForTenSeconds) {
 }
 
 }  // namespace
+
+// What a death shows is drawing on real time: the mark on what ended the run (the killer, cleared
+// from play at once, or the spot where the penguin melted), a held picture and a short shake,
+// and none of it moves game time or what the run reads.
+TEST_F(Run, ADeathMarksWhatEndedItAndShakesOnlyThePicture) {
+    struct Case {
+        const char* name;
+        bool killer;
+    };
+    for (const Case& c : {Case{"killer", true}, Case{"melt", false}}) {
+        SCOPED_TRACE(c.name);
+        QuietRun();
+        engine::SceneObject* killer = nullptr;
+        if (c.killer) {
+            killer = ObjectPooling::Instance->spawnObject("Killer2", Player()->transform().position() + engine::Vec2{0, 0.3f}, 0);
+            ASSERT_NE(killer, nullptr);
+            GameManager::Obstacles.push_back(killer);
+        } else {
+            Tap();
+        }
+        engine::Vec2 lastAt{};
+        for (int i = 0; i < 400 && GameManager::GAME_STATE() == eGameState::playing; ++i) {
+            if (Player()) lastAt = Player()->transform().position();
+            Frame();
+        }
+        ASSERT_EQ(GameManager::GAME_STATE(), eGameState::gameOver);
+        if (killer) lastAt = killer->transform().position();
+        EXPECT_TRUE(GameManager::Obstacles.empty());
+        if (killer) {
+            EXPECT_FALSE(killer->activeSelf()) << "the killer itself is cleared as before";
+        }
+
+        std::vector<DeathMark*> marks;
+        engine.FindObjectsOfType(marks);
+        ASSERT_EQ(marks.size(), 1u);
+        DeathMark* mark = marks[0];
+        EXPECT_EQ(mark->showsKiller(), c.killer);
+        if (killer) {
+            EXPECT_EQ(mark->body->sprite, killer->GetComponent<engine::SpriteRenderer>()->sprite);
+            EXPECT_TRUE(mark->body->enabled());
+        }
+        const engine::Vec2 at = mark->transform()->position();
+        EXPECT_NEAR(at.x, lastAt.x, 0.2f);
+        EXPECT_NEAR(at.y, lastAt.y, 0.2f);
+
+        auto& render = engine.Service<engine::RenderSystem>();
+        EXPECT_TRUE(render.pictureHeld());
+        const double time = engine.clock().time();
+        bool shook = false;
+        for (int i = 0; i < 12; ++i) {
+            Frame();
+            const engine::Vec2 o = engine::Camera::main()->pictureOffset;
+            shook = shook || o.x != 0 || o.y != 0;
+            EXPECT_LE(std::fabs(o.x), 0.06f);
+        }
+        EXPECT_TRUE(shook);
+        EXPECT_FALSE(render.pictureHeld());
+        Frames(12);
+        EXPECT_EQ(engine::Camera::main()->pictureOffset.x, 0);
+        EXPECT_EQ(engine::Camera::main()->pictureOffset.y, 0);
+        EXPECT_EQ(engine.clock().time(), time) << "game time stands still after a death, shake or not";
+        Frames(40);
+        marks.clear();
+        engine.FindObjectsOfType(marks);
+        EXPECT_TRUE(marks.empty()) << "the mark leaves by itself";
+        EXPECT_EQ(GameManager::GAME_STATE(), eGameState::gameOver);
+    }
+}

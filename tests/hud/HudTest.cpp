@@ -184,7 +184,9 @@ TEST_F(Hud, TheScoreDropsItsFractionAndTheNewBestNoticeComesOncePerRunOnlyPastAS
         float score;
         bool notice;
     };
-    for (Case c : {Case{0, 5, false}, Case{10, 10, false}, Case{10, 10.5f, true}}) {
+    // Passing is judged on the shown number, the one the best is kept as: 10.5 over a best of 10
+    // still shows 10 and would not be stored as a new best.
+    for (Case c : {Case{0, 5, false}, Case{10, 10, false}, Case{10, 10.5f, false}, Case{10, 11.2f, true}}) {
         SCOPED_TRACE("best " + std::to_string(c.best) + ", score " + std::to_string(c.score));
         engine::PlayerPrefs::DeleteKey("HighScore");
         Open(c.best);
@@ -302,7 +304,7 @@ TEST_F(Hud, ResumeCountsThreeTwoOneOnRealTimeAndStartsOverWhenShownAgain) {
 
 // --- the end page and the revive --------------------------------------------------------------
 
-TEST_F(Hud, TheEndPageShowsTheScoreWithoutItsFractionAndTheBestRounded) {
+TEST_F(Hud, TheEndPageShowsTheScoreAndANewBestAsTheSameWholeNumber) {
     Open(3);
     run()._score = 11.5f;
     Die();
@@ -310,7 +312,7 @@ TEST_F(Hud, TheEndPageShowsTheScoreWithoutItsFractionAndTheBestRounded) {
     EXPECT_TRUE(Shown("EndPanel"));
     EXPECT_FALSE(Shown("pauseButton"));
     EXPECT_EQ(TextOf("FinalScoreUI"), "11");
-    EXPECT_EQ(TextOf("HighScoreUI"), "12");
+    EXPECT_EQ(TextOf("HighScoreUI"), "11");
     // Pausing from the end page would leave nothing to resume.
     ToRefreshFrame();
     e.Service<engine::Input>().QueueBack();

@@ -29,9 +29,13 @@ public:
     void Present(const DrawList& list, const Camera* cam) override {
         sizes.push_back(list.size());
         camera = cam;
+        firstX.push_back(list.size() ? list.items()[0].corners[0].x : 0);
+        shake.push_back(cam ? cam->WorldToScreenMatrix(100, 200).tx : 0);
     }
     std::vector<size_t> sizes;
     const Camera* camera = nullptr;
+    std::vector<float> firstX;  // where the first quad's corner is, world units
+    std::vector<float> shake;   // the backend's world-to-screen shift, pixels
 };
 
 class DrawLists : public ::testing::Test {
@@ -114,3 +118,39 @@ TEST_F(DrawLists, TheDrawStepLeavesOutWhatNoCameraSees) {
 }
 
 }  // namespace
+
+// A hit-stop holds only the picture: the list is built once, then handed over again while the
+// game goes on; a shake through the camera still moves what the backend draws, and nothing else.
+TEST_F(DrawLists, AHeldPictureIsTheSameListWhileTheGameAndTheShakeGoOn) {
+    Recording backend;
+    render.SetBackend(&backend);
+    Camera* cam = engine.CreateObject("cam")->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    SpriteRenderer* moving = Quad(1, 0, 0);
+    engine.SetDrawEnabled(true);
+    auto step = [&](float x, Vec2 offset) {
+        moving->transform()->SetPosition({x / 4, 0});
+        cam->pictureOffset = offset;
+        engine.RunFrame(0.05);
+    };
+    step(0, {});
+    render.HoldPicture(0.12);
+    render.HoldPicture(0.05);  // a shorter hold does not cut the running one
+    EXPECT_TRUE(render.pictureHeld());
+    step(1, {0.5f, 0});  // drawn at 0.10 s, and held from here to 0.17 s
+    step(2, {});         // held, unshaken
+    step(3, {});         // 0.20 s: drawn anew
+    step(4, {});
+    std::vector<float> xs;
+    for (float x : backend.firstX) xs.push_back((x + 0.5f) * 4);  // the unit quad's left edge to its centre
+    EXPECT_EQ(xs, (std::vector<float>{0, 1, 1, 3, 4}));
+    const float unit = 100 / (2 * 5 * cam->aspect());  // pixels per world unit across
+    EXPECT_NEAR(backend.shake[1] - backend.shake[2], 0.5f * unit, 1e-3f) << "the held picture still shakes";
+    EXPECT_FALSE(render.pictureHeld());
+    EXPECT_NEAR(engine.clock().unscaledTime(), 0.25, 1e-9) << "no clock stood still";
+    // What the game reads of the view does not shake.
+    cam->pictureOffset = {3, 3};
+    const Vec2 p = cam->WorldToScreenPoint({0, 0});
+    cam->pictureOffset = {};
+    EXPECT_EQ(p.x, cam->WorldToScreenPoint({0, 0}).x);
+}

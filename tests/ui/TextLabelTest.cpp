@@ -1,4 +1,6 @@
+#include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -56,6 +58,37 @@ TEST_F(TextLabel, GlyphQuadsLandInsideTheLabelOnTheRealScreen) {
     EXPECT_NEAR((left + right) / 2, area.center().x, 2.0f);  // centred
     // Rasterised at the size it is seen: 40 canvas units at scale 0.5.
     EXPECT_NE(font->Rasterize(font->GlyphIndex(U'H'), 20), nullptr);
+}
+
+// The rim: every glyph drawn again around a circle of the rim's width, in the rim's colour with the
+// glyph's own alpha, before (under) the glyphs themselves, which are unchanged.
+TEST_F(TextLabel, AnOutlineDrawsTheGlyphsAgainAroundThemUnderneath) {
+    NEED_FONT();
+    SetScreen(1080, 1920);  // one canvas unit is one pixel
+    auto* label = Label<Text>("Hi", {400, 100});
+    label->color = {1, 1, 1, 0.5f};
+    std::vector<DrawItem> plain = Draw().items();
+    ASSERT_EQ(plain.size(), 2u);
+    label->outlineWidth = 4;
+    label->outlineColor = {0, 0, 0, 0.8f};
+    const std::vector<DrawItem>& rimmed = Draw().items();
+    ASSERT_EQ(rimmed.size(), plain.size() * 13);
+    const size_t rims = rimmed.size() - plain.size();
+    for (size_t i = 0; i < rims; ++i) {
+        const DrawItem& rim = rimmed[i];
+        const DrawItem& glyph = plain[i % plain.size()];
+        EXPECT_EQ(rim.texture, glyph.texture);
+        EXPECT_NEAR(rim.color.a, 0.4f, 1e-6f);
+        EXPECT_EQ(rim.color.r, 0);
+        const Vec2 d = rim.corners[0] - glyph.corners[0];
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 4, 1e-3f);
+    }
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(rimmed[rims + i].corners[0].x, plain[i].corners[0].x);
+        EXPECT_EQ(rimmed[rims + i].color.a, 0.5f);
+    }
+    label->outlineColor.a = 0;
+    EXPECT_EQ(Draw().size(), plain.size()) << "an unseen rim costs nothing";
 }
 
 TEST_F(TextLabel, BestFitShrinksUntilTheTextFits) {
