@@ -217,7 +217,11 @@ int RunWindow(const Options& options) {
             while (SDL_PollEvent(&event)) sdlInput.Handle(event, input, requests);
             if (requests.quit) break;
             if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
-            if (requests.resized || requests.toggleFullscreen) applyGeometry();
+            if (requests.resized) window.KeepMinimumSize();
+            // The output's size is read back every frame: a change of full screen may settle
+            // a few frames after the request, with or without a resize event, and the picture
+            // must follow at once rather than at the next resize.
+            if (requests.resized || requests.toggleFullscreen || window.GeometryChanged()) applyGeometry();
             audio.SetPaused(sdlInput.inBackground());
             screenshot = screenshot || requests.screenshot;
 

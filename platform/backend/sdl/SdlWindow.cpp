@@ -25,7 +25,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail("Cannot open the window");
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     fullscreen_ = settings.fullscreen;
 
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -63,6 +63,22 @@ void SdlWindow::SetFullscreen(bool on) {
     UpdateGeometry();
 }
 
+bool SdlWindow::GeometryChanged() const {
+    if (!renderer_) return false;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    return ow != outputWidth_ || oh != outputHeight_;
+}
+
+bool SdlWindow::KeepMinimumSize() {
+    if (!window_ || fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= kMinWidth && h >= kMinHeight) return false;
+    SDL_SetWindowSize(window_, w < kMinWidth ? kMinWidth : w, h < kMinHeight ? kMinHeight : h);
+    return true;
+}
+
 const PlayArea& SdlWindow::UpdateGeometry() {
     if (!renderer_) return area_;
     int ow = 1, oh = 1, ww = 1, wh = 1;
@@ -72,7 +88,10 @@ const PlayArea& SdlWindow::UpdateGeometry() {
     outputHeight_ = oh > 0 ? oh : 1;
     scaleX_ = ww > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(ww) : 1;
     scaleY_ = wh > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(wh) : 1;
-    area_ = PlayArea::Fit(outputWidth_, outputHeight_);
+    auto px = [](int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale + 0.5f); };
+    const PlayArea::Insets safe{px(insets_.top, scaleY_), px(insets_.right, scaleX_), px(insets_.bottom, scaleY_),
+                                px(insets_.left, scaleX_)};
+    area_ = PlayArea::Fit(outputWidth_, outputHeight_, safe);
     return area_;
 }
 

@@ -31,8 +31,21 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
+    // The page's safe-area insets, in window coordinates (CSS pixels in a browser); the play
+    // area keeps out of them from the next UpdateGeometry on.
+    void SetSafeInsets(const PlayArea::Insets& insets) { insets_ = insets; }
     // Reads the output size again (after a resize); returns the play area.
     const PlayArea& UpdateGeometry();
+    // True when the output's size is no longer the one UpdateGeometry read: a change of full
+    // screen or a resize whose event has not come (or never comes, as with some window
+    // managers). Cheap enough to ask every frame.
+    bool GeometryChanged() const;
+    // The smallest window in which the game's pages and HUD still fit, in window coordinates.
+    // Window managers are asked to keep to it; where none does (or one ignores it), a smaller
+    // window is set back to it.
+    static constexpr int kMinWidth = 270, kMinHeight = 480;
+    // Sets a window smaller than the minimum back to it; true when it did.
+    bool KeepMinimumSize();
     const PlayArea& playArea() const { return area_; }
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
@@ -51,6 +64,7 @@ private:
     bool ownsVideo_ = false;
     bool fullscreen_ = false;
     PlayArea area_;
+    PlayArea::Insets insets_;
     int outputWidth_ = 1, outputHeight_ = 1;
     float scaleX_ = 1, scaleY_ = 1;
 };
