@@ -78,11 +78,12 @@ void Build(engine::Scene& scene) {
 
     // --- the shaft ---------------------------------------------------------------------------
     engine::Camera* camera = kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
-    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort);
+    const float halfWidth = kCameraSize * camera->aspect();
+    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort, halfWidth);
 
     // Ice on the left, lava on the right, laid out for the shape the run starts at; the edge
     // strips a sixth of their width in from each screen edge set where the penguin rests.
-    const ShaftWallRenderers walls = AddShaftWalls(kit, kCameraSize * camera->aspect());
+    const ShaftWallRenderers walls = AddShaftWalls(kit, halfWidth);
     engine::SpriteRenderer* ice = walls.ice;
     ice->gameObject()->SetTag("Ice Layer");
     engine::SpriteRenderer* heat = walls.heat;

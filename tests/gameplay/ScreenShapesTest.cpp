@@ -74,6 +74,13 @@ TEST_P(ScreenShapesAndResizes, TheWallsReachBothEdgesAndThePenguinRestsOnTheIce)
     for (const engine::Rect& b : Bounds("doors/lava_door")) lavaDoor = lavaDoor || (b.x <= 0 && b.xMax() >= half);
     EXPECT_TRUE(iceDoor && lavaDoor) << s.name << ": the closed doors leave a gap";
 
+    // The background fills the view from side to side: the edge strips' art lets it show through.
+    for (const char* tile : {"BackgroundLower", "BackgroundUpper"})
+        for (const engine::Rect& b : Bounds(tile)) {
+            EXPECT_LE(b.x, -half) << s.name << ": " << tile;
+            EXPECT_GE(b.xMax(), half) << s.name << ": " << tile;
+        }
+
     // The edge strips lie on the edges, so the resting lines computed from the camera are on them.
     const std::vector<engine::Rect> ice = Bounds("walls/ice_layer"), heat = Bounds("walls/heat_layer");
     ASSERT_EQ(ice.size(), 1u);

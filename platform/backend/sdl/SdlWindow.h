@@ -40,6 +40,10 @@ public:
     // screen or a resize whose event has not come (or never comes, as with some window
     // managers). Cheap enough to ask every frame.
     bool GeometryChanged() const;
+    // The window's size as the window system has it, where it can be asked (X11); false
+    // elsewhere. SDL's own idea runs ahead of it when full screen has been asked for and the
+    // window has not yet (or, with no window manager, never) grown.
+    bool WindowSystemSize(int& width, int& height) const;
     // The smallest window in which the game's pages and HUD still fit, in window coordinates.
     // Window managers are asked to keep to it; where none does (or one ignores it), a smaller
     // window is set back to it.
@@ -66,6 +70,9 @@ private:
     PlayArea area_;
     PlayArea::Insets insets_;
     int outputWidth_ = 1, outputHeight_ = 1;
+    // What SDL and the window system said at the last UpdateGeometry (0: could not ask).
+    int sdlWidth_ = 0, sdlHeight_ = 0, systemWidth_ = 0, systemHeight_ = 0;
+    bool bottomUp_ = false;  // the renderer's viewport counts from the bottom (OpenGL)
     float scaleX_ = 1, scaleY_ = 1;
 };
 
