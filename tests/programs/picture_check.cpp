@@ -1,6 +1,7 @@
 // picture_check FILE: prints a picture's size and how much of it is black, for the window tests
-// ("540 960 0.02 0.01 0.03": width, height, then the black share of the whole, left and right
-// halves). A picture drawn for a bigger window than the real one comes out mostly black on a side.
+// ("540 960 0.02 0.01 0.03 0.00 0.04": width, height, then the black share of the whole, of the
+// left and right halves and of the top and bottom tenths). A picture drawn or read back for
+// another size than the window's comes out black along a side.
 #include <cstdio>
 #include <string>
 
@@ -19,16 +20,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int w = picture->width, h = picture->height;
-    long black[2] = {0, 0}, all[2] = {0, 0};
+    // left half, right half, top tenth, bottom tenth
+    long black[4] = {0, 0, 0, 0}, all[4] = {0, 0, 0, 0};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = &picture->pixels[(static_cast<size_t>(y) * w + x) * 4];
-            const int half = x < w / 2 ? 0 : 1;
-            ++all[half];
-            if (p[0] < 12 && p[1] < 12 && p[2] < 12) ++black[half];
+            const bool dark = p[0] < 12 && p[1] < 12 && p[2] < 12;
+            const int part[3] = {x < w / 2 ? 0 : 1, y < h / 10 ? 2 : -1, y >= h - h / 10 ? 3 : -1};
+            for (int k : part)
+                if (k >= 0) {
+                    ++all[k];
+                    black[k] += dark ? 1 : 0;
+                }
         }
     auto share = [](long part, long whole) { return whole > 0 ? static_cast<double>(part) / whole : 1.0; };
-    std::printf("%d %d %.3f %.3f %.3f\n", w, h, share(black[0] + black[1], all[0] + all[1]), share(black[0], all[0]),
-                share(black[1], all[1]));
+    std::printf("%d %d %.3f %.3f %.3f %.3f %.3f\n", w, h, share(black[0] + black[1], all[0] + all[1]),
+                share(black[0], all[0]), share(black[1], all[1]), share(black[2], all[2]), share(black[3], all[3]));
     return 0;
 }

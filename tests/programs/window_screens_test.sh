@@ -54,11 +54,11 @@ under_xvfb "window screens test" "xdotool" "$0" "$@"
     local pw=$WIDTH ph=$HEIGHT
     if (( WIDTH * 4 > HEIGHT * 3 )); then pw=$(( (HEIGHT * 3 + 2) / 4 )); fi
     if (( WIDTH * 21 < HEIGHT * 9 )); then ph=$(( (WIDTH * 21 + 4) / 9 )); fi
-    read -r w h black left right < <("$check" "$out/$what.png") || fail "$what: the screenshot cannot be read"
+    read -r w h black left right top bottom < <("$check" "$out/$what.png") || fail "$what: the screenshot cannot be read"
     (( w >= pw - 1 && w <= pw + 1 && h >= ph - 1 && h <= ph + 1 )) ||
       fail "$what: the screenshot is ${w}x${h}, the window ${WIDTH}x${HEIGHT} shows ${pw}x${ph}"
-    awk -v l="$left" -v r="$right" 'BEGIN { exit !(l < 0.5 && r < 0.5) }' ||
-      fail "$what: the screenshot is mostly black (left half $left, right half $right)"
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" 'BEGIN { exit !(l < 0.5 && r < 0.5 && t < 0.5 && b < 0.5) }' ||
+      fail "$what: the screenshot is black along a side (black: left half $left, right half $right, top $top, bottom $bottom)"
     echo "$what: window ${WIDTH}x${HEIGHT}, screenshot ${w}x${h}, black $black"
   }
   screenshot windowed

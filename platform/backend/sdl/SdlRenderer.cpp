@@ -193,7 +193,10 @@ bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
     width = shown.width;
     height = shown.height;
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    SDL_Rect r{shown.x, shown.y, shown.width, shown.height};
+    // SDL takes the rectangle in the whole output, not in the viewport the window may have set.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect r{viewport.x + shown.x, viewport.y + shown.y, shown.width, shown.height};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
         Log::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
         return false;
