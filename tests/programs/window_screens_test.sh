@@ -74,5 +74,22 @@ under_xvfb "window screens test" "xdotool" "$0" "$@"
   status=0
   wait $pid || status=$?
   [[ $status -eq 0 ]] || fail "the game ended with status $status after SIGTERM"
+
+  # A run keeps the shape it was laid out at when the window gets narrower (bars above and
+  # below), and shows more of the walls when it gets wider.
+  log="$out/run.log"
+  "$game" --windowed --start-scene 5 --pref FirstGame=int:1 --data-dir "$out/data" >"$log" 2>&1 &
+  pid=$!
+  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Penguin Shaft" | head -1) || fail "no window for the run"
+  await "Play area 540x960 at 0,0 of 540x960" 10
+  sleep 1
+  xdotool windowsize "$wid" 412 915
+  await "Play area 412x732 at 0,91 of 412x915" 5
+  xdotool windowsize "$wid" 720 960
+  await "Play area 720x960 at 0,0 of 720x960" 5
+  kill -TERM $pid
+  trap - EXIT
+  wait $pid || true
   echo "window screens test passed; screenshots in $out"
 }

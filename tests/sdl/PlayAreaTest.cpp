@@ -53,6 +53,17 @@ TEST(PlayArea, KeepsOutOfAPhonesInsetsAndDrawsTheWorldOnUnderThem) {
     }
 }
 
+TEST(PlayArea, KeepsANarrowestShapeWithBarsAboveAndBelow) {
+    // A run laid out at 9:16 in a window then made 9:21: the play area stays 9:16.
+    PlayArea a = PlayArea::Fit(412, 915, PlayArea::Insets{}, 9.0f / 16.0f);
+    EXPECT_EQ((std::array{a.x, a.y, a.width, a.height}), (std::array{0, 91, 412, 732}));
+    // Wider than that is allowed; narrower than a phone never is; 0 is no limit.
+    a = PlayArea::Fit(720, 960, PlayArea::Insets{}, 9.0f / 16.0f);
+    EXPECT_EQ((std::array{a.width, a.height}), (std::array{720, 960}));
+    a = PlayArea::Fit(300, 1000, PlayArea::Insets{}, 0);
+    EXPECT_EQ((std::array{a.width, a.height}), (std::array{300, 700}));
+}
+
 TEST(PlayArea, ScreenPointsHaveTheirOriginBottomLeftOfThePlayArea) {
     PlayArea a = PlayArea::Fit(1000, 1000);  // 750x1000 at x 125
     EXPECT_EQ(a.ToScreenPoint({125, 1000}), (Vec2{0, 0}));

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-PlayArea PlayArea::Fit(int outputWidth, int outputHeight, const Insets& safe) {
+PlayArea PlayArea::Fit(int outputWidth, int outputHeight, const Insets& safe, float narrowest) {
+    const float minAspect = std::clamp(narrowest, kMinAspect, kMaxAspect);
     PlayArea a;
     const int ow = std::max(outputWidth, 1), oh = std::max(outputHeight, 1);
     // Insets that leave nothing (or make no sense) are not kept.
@@ -17,8 +18,8 @@ PlayArea PlayArea::Fit(int outputWidth, int outputHeight, const Insets& safe) {
     a.height = h;
     if (aspect > kMaxAspect) {
         a.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * kMaxAspect)));
-    } else if (aspect < kMinAspect) {
-        a.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / kMinAspect)));
+    } else if (aspect < minAspect) {
+        a.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / minAspect)));
     }
     a.x = in.left + (w - a.width) / 2;
     a.y = in.top + (h - a.height) / 2;

@@ -29,8 +29,8 @@ struct PlayArea {
     }
 
     // The largest area of an allowed aspect inside an output of the given size, less the insets,
-    // centred in what the insets leave.
-    static PlayArea Fit(int outputWidth, int outputHeight, const Insets& safe);
+    // centred in what the insets leave. `narrowest` raises the lowest aspect allowed (0: none).
+    static PlayArea Fit(int outputWidth, int outputHeight, const Insets& safe, float narrowest = 0);
     static PlayArea Fit(int outputWidth, int outputHeight);
 
     // Output pixel (y down) -> engine screen point (origin bottom-left, y up, play-area pixels).

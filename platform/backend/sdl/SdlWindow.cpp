@@ -135,7 +135,7 @@ const PlayArea& SdlWindow::UpdateGeometry() {
     const PlayArea::Insets safe{px(insets_.top, scaleY_), px(insets_.right, scaleX_), px(insets_.bottom, scaleY_),
                                 px(insets_.left, scaleX_)};
     const PlayArea was = area_;
-    area_ = PlayArea::Fit(outputWidth_, outputHeight_, safe);
+    area_ = PlayArea::Fit(outputWidth_, outputHeight_, safe, narrowest_);
     if (area_.x != was.x || area_.y != was.y || area_.width != was.width || area_.height != was.height)
         Log::Info("Play area " + std::to_string(area_.width) + "x" + std::to_string(area_.height) + " at " +
                   std::to_string(area_.x) + "," + std::to_string(area_.y) + " of " + std::to_string(outputWidth_) + "x" +

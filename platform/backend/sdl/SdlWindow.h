@@ -34,6 +34,9 @@ public:
     // The page's safe-area insets, in window coordinates (CSS pixels in a browser); the play
     // area keeps out of them from the next UpdateGeometry on.
     void SetSafeInsets(const PlayArea::Insets& insets) { insets_ = insets; }
+    // The play area is kept from getting narrower than this aspect (width over height), with
+    // bars above and below instead; 0 allows every phone's shape. Takes effect at UpdateGeometry.
+    void SetNarrowestAspect(float aspect) { narrowest_ = aspect; }
     // Reads the output size again (after a resize); returns the play area.
     const PlayArea& UpdateGeometry();
     // True when the output's size is no longer the one UpdateGeometry read: a change of full
@@ -69,6 +72,7 @@ private:
     bool fullscreen_ = false;
     PlayArea area_;
     PlayArea::Insets insets_;
+    float narrowest_ = 0;
     int outputWidth_ = 1, outputHeight_ = 1;
     // What SDL and the window system said at the last UpdateGeometry (0: could not ask).
     int sdlWidth_ = 0, sdlHeight_ = 0, systemWidth_ = 0, systemHeight_ = 0;
