@@ -49,6 +49,13 @@ EM_JS(void, ps_page_expose_state, (void* app), {
     Module.psState = function() { return JSON.parse(UTF8ToString(Module._ps_web_state_line(app))); };
     Module.psFrames = function() { return Module._ps_web_frames(app); };
 });
+// The page's safe-area insets in CSS pixels (side 0 top, 1 right, 2 bottom, 3 left), from
+// env(safe-area-inset-*) as the page measures them; 0 where the browser has none.
+EM_JS(int, ps_page_safe_inset, (int side), {
+    var insets = Module.psSafeArea ? Module.psSafeArea() : null;
+    var v = insets ? Number(insets[side]) : 0;
+    return isFinite(v) && v > 0 ? Math.round(v) : 0;
+});
 // clang-format on
 
 class WebApp {
@@ -133,6 +140,9 @@ private:
     }
 
     void ApplyGeometry() {
+        // A phone's home bar, rounded corners and cut-out: the penguin, the HUD and every
+        // control keep out of them; the shaft is drawn on under them.
+        window_.SetSafeInsets({ps_page_safe_inset(0), ps_page_safe_inset(1), ps_page_safe_inset(2), ps_page_safe_inset(3)});
         const engine::PlayArea& area = window_.UpdateGeometry();
         engine_->Service<engine::Screen>().SetSize(area.width, area.height);
         renderer_->SetPlayArea(area);
@@ -145,7 +155,7 @@ private:
         engine::WindowRequests requests;
         SDL_Event event;
         while (SDL_PollEvent(&event)) input_.Handle(event, engine.Service<engine::Input>(), requests);
-        if (requests.resized) ApplyGeometry();
+        if (requests.resized || window_.GeometryChanged()) ApplyGeometry();
         audio_.SetPaused(input_.inBackground());
 
         const double now = emscripten_get_now();

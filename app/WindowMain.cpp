@@ -15,6 +15,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "content/gameplay/GameplayScene.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioSystem.h"
@@ -32,6 +33,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
 
@@ -208,6 +210,20 @@ int RunWindow(const Options& options) {
             if (!*bot) engine::Log::Info("--autoplay: no scene has an autoplay bot yet; the game goes on without one");
         }
 
+        // A run is laid out for the shape it starts at (the walls on the edges, the penguin's
+        // resting lines from them). While it is open the window may grow wider, which shows the
+        // walls' outer art, but the play area does not get narrower, which would cut the walls
+        // and the penguin: bars take up the difference until the next scene.
+        uint64_t shapedScene = 0;
+        auto keepRunShape = [&] {
+            const engine::Scene* scene = engine.mainScene();
+            if (!scene || scene->serial() == shapedScene) return;
+            shapedScene = scene->serial();
+            window.SetNarrowestAspect(scene->buildIndex() == content::kGameplayScene ? screen.aspect() : 0);
+            applyGeometry();
+        };
+        keepRunShape();
+
         FrameLimiter limiter;
         FixedSteps steps;
         bool quit = false, screenshot = false;
@@ -217,7 +233,11 @@ int RunWindow(const Options& options) {
             while (SDL_PollEvent(&event)) sdlInput.Handle(event, input, requests);
             if (requests.quit) break;
             if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
-            if (requests.resized || requests.toggleFullscreen) applyGeometry();
+            if (requests.resized) window.KeepMinimumSize();
+            // The output's size is read back every frame: a change of full screen may settle
+            // a few frames after the request, with or without a resize event, and the picture
+            // must follow at once rather than at the next resize.
+            if (requests.resized || requests.toggleFullscreen || window.GeometryChanged()) applyGeometry();
             audio.SetPaused(sdlInput.inBackground());
             screenshot = screenshot || requests.screenshot;
 
@@ -227,6 +247,7 @@ int RunWindow(const Options& options) {
                 if (bot && *bot) (*bot)(engine);
                 engine.SetDrawEnabled(i == due - 1);
                 engine.RunFrame(FixedSteps::kStep);
+                keepRunShape();
                 recorder.AfterFrame(engine, !bot || !*bot);
                 quit = engine.quitRequested();
             }

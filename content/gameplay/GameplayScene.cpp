@@ -10,6 +10,7 @@
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/gameplay/GameplayValues.h"
 #include "content/gameplay/ScrollingBackgrounds.h"
+#include "content/gameplay/ShaftWalls.h"
 #include "content/kit/SceneKit.h"
 #include "game/core/DifficultyManager.h"
 #include "game/core/GameManager.h"
@@ -22,6 +23,7 @@
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/object/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -57,10 +59,8 @@ const ParticlePreset kRescueSnow{.maxParticles = 40, .texture = "effects/snowfla
 const ParticlePreset kFishSparks{.maxParticles = 30, .texture = "effects/spark", .color = {1, 0.85f, 0.3f, 1},
                                  .lifetime = 0.6f, .speed = 3.5f, .rate = 0, .burst = 14, .spreadAngle = 360,
                                  .loop = false, .duration = 0.05f};
-constexpr float kShaftHeight = 10.5f;
-constexpr float kSideWallWidth = 0.5f;
-// From the heat strip's centre to the middle of the lava wall's visible part (the wall hangs
-// 0.15 past the screen edge and is 0.5 wide).
+// From the heat strip's centre to the middle of the lava wall's visible part (the strip's outer
+// side is on the screen edge, and the wall shows 0.4 of itself inside it).
 constexpr Vec2 kFogAt{kIceStripWidth / 2 - 0.2f, -5.5f};
 
 // A burst the scene keeps and plays again each time (it outlives whatever triggered it).
@@ -82,18 +82,16 @@ void Build(engine::Scene& scene) {
     AddGameControl(e);
 
     // --- the shaft ---------------------------------------------------------------------------
-    kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
-    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort);
+    engine::Camera* camera = kit.MainCamera(kCameraSize, {0.04f, 0.12f, 0.24f, 1});
+    const float halfWidth = kCameraSize * camera->aspect();
+    AddScrollingBackgrounds(e, kit.assets(), kCameraSize, kBackgroundSort, halfWidth);
 
-    // Ice on the left, lava on the right; the edge strips a sixth of their width in from each
-    // screen edge set where the penguin rests.
-    const float halfWidth = kCameraSize * 0.5625f;
-    const float stripX = halfWidth - kIceStripWidth / 2;
-    kit.Strip("walls/ice_wall", {-halfWidth + 0.15f, 0}, {kSideWallWidth, kShaftHeight}, kWallSort);
-    kit.Strip("walls/lava_wall", {halfWidth - 0.15f, 0}, {kSideWallWidth, kShaftHeight}, kWallSort);
-    engine::SpriteRenderer* ice = kit.Strip("walls/ice_layer", {-stripX, 0}, {kIceStripWidth, kShaftHeight}, kWallSort + 1);
+    // Ice on the left, lava on the right, laid out for the shape the run starts at; the edge
+    // strips a sixth of their width in from each screen edge set where the penguin rests.
+    const ShaftWallRenderers walls = AddShaftWalls(kit, halfWidth);
+    engine::SpriteRenderer* ice = walls.ice;
     ice->gameObject()->SetTag("Ice Layer");
-    engine::SpriteRenderer* heat = kit.Strip("walls/heat_layer", {stripX, 0}, {kIceStripWidth, kShaftHeight}, kWallSort + 1);
+    engine::SpriteRenderer* heat = walls.heat;
 
     auto* edge = heat->gameObject()->AddComponent<EdgeLayersController>();
     edge->heatLayerSprite = heat->sprite;
@@ -108,9 +106,10 @@ void Build(engine::Scene& scene) {
 
     // The doors meet at the centre; each panel hangs on the far side of its door's origin.
     engine::SceneObject* lavaDoor = kit.Object("LavaDoor");
-    kit.Sprite("doors/lava_door", {1.5f, 0}, 1, kDoorSort, 0, lavaDoor)->transform()->SetLocalScale({1, 1.05f});
+    const float door = walls.doorScale;
+    kit.Sprite("doors/lava_door", {1.5f * door, 0}, 1, kDoorSort, 0, lavaDoor)->transform()->SetLocalScale({door, 1.05f});
     engine::SceneObject* iceDoor = kit.Object("IceDoor");
-    kit.Sprite("doors/ice_door", {-1.5f, 0}, 1, kDoorSort, 0, iceDoor)->transform()->SetLocalScale({1, 1.05f});
+    kit.Sprite("doors/ice_door", {-1.5f * door, 0}, 1, kDoorSort, 0, iceDoor)->transform()->SetLocalScale({door, 1.05f});
     auto* doors = kit.Object("Doors")->AddComponent<DoorController>();
     doors->LavaDoor = lavaDoor;
     doors->IceDoor = iceDoor;

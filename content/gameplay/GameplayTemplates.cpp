@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/gameplay/GameplayValues.h"
+#include "content/kit/KeepInView.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
 #include "content/templates/Effect.h"
@@ -47,8 +48,9 @@ engine::SpriteRenderer* AddSprite(SceneKit& kit, engine::SceneObject& o, const s
 }
 
 // A part of a template: an empty child placed and scaled.
-engine::SceneObject* Part(SceneKit& kit, const std::string& name, Vec2 at, float scale = 1) {
-    engine::SceneObject* o = kit.Object(name, at);
+engine::SceneObject* Part(SceneKit& kit, const std::string& name, Vec2 at, float scale = 1,
+                         engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* o = kit.Object(name, at, parent);
     if (scale != 1) o->transform().SetLocalScale({scale, scale});
     return o;
 }
@@ -184,8 +186,12 @@ engine::Template FrozenFishTemplate() {
         root.SetLayer(kPickupLayer);
         kit.Collider(root, v.collider, true);
         engine::SceneObject* fish = Part(kit, "Fish", {});
-        AddSprite(kit, *fish, v.sprite, kHazardSort);
+        engine::SpriteRenderer* r = AddSprite(kit, *fish, v.sprite, kHazardSort);
         root.AddComponent<CoinController>()->fishObj = fish;
+        // It wobbles about its centre: at any turn it reaches at most half its diagonal.
+        auto* inView = root.AddComponent<KeepInView>();
+        inView->art = fish;
+        if (r->sprite) inView->halfWidth = 0.5f * r->sprite->size().Length();
     });
 }
 
@@ -204,11 +210,16 @@ engine::Template TrappedPenguinTemplate(engine::Ref<engine::ParticleSystem> resc
             const TrappedPenguinValues& v = setup.look;
             root.SetLayer(kPickupLayer);
             kit.Collider(root, v.collider, true);
-            engine::SceneObject* body = Part(kit, "Body", v.bodyAt, v.bodyScale);
+            // One look for the body and its fish, kept whole on the screen together.
+            engine::SceneObject* look = Part(kit, "Look", {});
+            auto* inView = root.AddComponent<KeepInView>();
+            inView->art = look;
+            inView->halfWidth = v.drawnHalfWidth;
+            engine::SceneObject* body = Part(kit, "Body", v.bodyAt, v.bodyScale, look);
             auto* skeleton = body->AddComponent<engine::WorldSkeleton>();
             skeleton->sortingLayer = kHazardSort;
             skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>(v.skeleton), "0");
-            engine::SceneObject* fish = Part(kit, "Fish", v.fishAt, v.fishScale);
+            engine::SceneObject* fish = Part(kit, "Fish", v.fishAt, v.fishScale, look);
             AddSprite(kit, *fish, v.fish, kHazardSort + 1);
             fish->SetActive(false);
             auto* trapped = root.AddComponent<TrappedPenguin>();

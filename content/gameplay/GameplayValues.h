@@ -104,11 +104,11 @@ struct PenguinValues {
     float jumpSpeed = kJumpSpeed;
     float sizeChangeSpeed = kSizeChangeSpeed;
     engine::Vec2 collider{kPenguinColliderWidth, kPenguinColliderHeight};
-    // The skeleton stands on its feet at its origin, moved down to the collider's foot. The
-    // penguin rests half a unit above the bottom of the screen, so the drawing keeps within
-    // about 0.45 below its centre, push-off and tilt included.
+    // The skeleton stands on its feet at its origin, near the collider's foot. The penguin
+    // rests half a unit above the bottom of the screen, so the drawing keeps within about 0.4
+    // below its centre, push-off and tilt included: its feet stay clear of the edge.
     std::string skeleton = "skeletons/penguin";
-    engine::Vec2 skinAt{0, -0.4f};
+    engine::Vec2 skinAt{0, -0.34f};
     float skinScale = 0.86f;
     // The fireball of the lava mode, its flame's foot kept on the screen too.
     std::string fireball = "effects/fireball";
@@ -157,6 +157,8 @@ struct TrappedPenguinValues {
     engine::Vec2 fishAt{0.35f, 0.35f};
     float fishScale = 0.5f;
     std::vector<std::string> animations{"shiver", "help", "knock", "doze"};
+    // How far the drawing reaches either side of the object's centre, arms and fish included.
+    float drawnHalfWidth = 0.5f;
 };
 
 struct FlyingFishValues {

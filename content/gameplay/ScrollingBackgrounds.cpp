@@ -5,6 +5,7 @@
 #include "game/hazards/BackgroundScrollSwitching.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/object/Engine.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace content {
@@ -31,15 +32,24 @@ engine::SpriteRenderer* Piece(engine::Engine& e, engine::AssetCatalogue& assets,
 
 }  // namespace
 
-void AddScrollingBackgrounds(engine::Engine& e, engine::AssetCatalogue& assets, float cameraSize, int sortingLayer) {
+void AddScrollingBackgrounds(engine::Engine& e, engine::AssetCatalogue& assets, float cameraSize, int sortingLayer,
+                             float halfWidth) {
     const float screen = 2 * cameraSize;
     const float tileScale = screen / kArtHeight;
     auto* scroll = e.CreateObject("Backgrounds")->AddComponent<BackgroundScrollSwitching>();
     // A hair of overlap so no line of the clear colour shows at the seam.
-    scroll->background_1 = Piece(e, assets, "BackgroundLower", "backgrounds/bg1", {0, 0}, tileScale * 1.005f, sortingLayer)
-                               ->gameObject();
-    scroll->background_2 = Piece(e, assets, "BackgroundUpper", "backgrounds/bg1", {0, screen}, tileScale * 1.005f, sortingLayer)
-                               ->gameObject();
+    engine::SpriteRenderer* lower =
+        Piece(e, assets, "BackgroundLower", "backgrounds/bg1", {0, 0}, tileScale * 1.005f, sortingLayer);
+    engine::SpriteRenderer* upper =
+        Piece(e, assets, "BackgroundUpper", "backgrounds/bg1", {0, screen}, tileScale * 1.005f, sortingLayer);
+    for (engine::SpriteRenderer* tile : {lower, upper}) {
+        const float artWidth = tile->sprite ? tile->sprite->size().x : 0;
+        if (artWidth <= 0) continue;
+        const float wide = 2 * halfWidth * 1.005f / artWidth;
+        if (wide > tileScale * 1.005f) tile->transform()->SetLocalScale({wide, tileScale * 1.005f});
+    }
+    scroll->background_1 = lower->gameObject();
+    scroll->background_2 = upper->gameObject();
     engine::SpriteRenderer* mist =
         Piece(e, assets, "BackgroundSeam", "backgrounds/transition", {0, -3 * screen}, tileScale, sortingLayer + 2);
     scroll->transition = mist->gameObject();

@@ -1,7 +1,8 @@
 # Sourced by the tests that open the window. under_xvfb LABEL "TOOLS" SCRIPT GAME OUTDIR:
 # checks that xvfb-run and TOOLS are installed (else the test is skipped, exit 77), empties
 # OUTDIR (with a data/ folder in it) and runs SCRIPT again inside a fresh virtual X server.
-# In that second run (SCRIPT --inside-x GAME OUTDIR) it only sets `game` and `out` and returns.
+# In that second run (SCRIPT --inside-x GAME OUTDIR [MORE...]) it only sets `game` and `out` and
+# returns; any arguments after OUTDIR are passed on.
 under_xvfb() {
   local label="$1" tools="$2" script="$3"
   shift 3
@@ -21,5 +22,5 @@ under_xvfb() {
   done
   rm -rf "$out"
   mkdir -p "$out/data"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside-x "$game" "$out"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside-x "$game" "$out" "${@:3}"
 }

@@ -10,9 +10,27 @@ struct PlayArea {
     static constexpr float kMinAspect = 9.0f / 21.0f;
     static constexpr float kMaxAspect = 3.0f / 4.0f;
 
-    int x = 0, y = 0, width = 1, height = 1;
+    // Bands along the output's sides that a phone keeps for itself (the home bar, rounded
+    // corners, a cut-out), in output pixels.
+    struct Insets {
+        int top = 0, right = 0, bottom = 0, left = 0;
+    };
 
-    // The largest centred area of an allowed aspect inside an output of the given size.
+    int x = 0, y = 0, width = 1, height = 1;
+    // The part of the output the world is drawn in: the play area grown over the insets it was
+    // kept out of, so the shaft runs on under a home bar while the penguin, the HUD and every
+    // control stay inside the safe part. A width of 0 means the play area itself.
+    int bleedX = 0, bleedY = 0, bleedWidth = 0, bleedHeight = 0;
+    struct Box {
+        int x, y, width, height;
+    };
+    Box Bleed() const {
+        return bleedWidth > 0 && bleedHeight > 0 ? Box{bleedX, bleedY, bleedWidth, bleedHeight} : Box{x, y, width, height};
+    }
+
+    // The largest area of an allowed aspect inside an output of the given size, less the insets,
+    // centred in what the insets leave. `narrowest` raises the lowest aspect allowed (0: none).
+    static PlayArea Fit(int outputWidth, int outputHeight, const Insets& safe, float narrowest = 0);
     static PlayArea Fit(int outputWidth, int outputHeight);
 
     // Output pixel (y down) -> engine screen point (origin bottom-left, y up, play-area pixels).

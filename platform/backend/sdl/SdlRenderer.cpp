@@ -44,7 +44,8 @@ void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(kBarColor.r), ToByte(kBarColor.g), ToByte(kBarColor.b), 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect clip{area.x, area.y, area.width, area.height};
+    const PlayArea::Box shown = area.Bleed();
+    SDL_Rect clip{shown.x, shown.y, shown.width, shown.height};
     SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -188,10 +189,14 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
-    width = area_.width;
-    height = area_.height;
+    const PlayArea::Box shown = area_.Bleed();
+    width = shown.width;
+    height = shown.height;
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    SDL_Rect r{area_.x, area_.y, area_.width, area_.height};
+    // SDL takes the rectangle in the whole output, not in the viewport the window may have set.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect r{viewport.x + shown.x, viewport.y + shown.y, shown.width, shown.height};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
         Log::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
         return false;

@@ -32,7 +32,8 @@ public:
     // the list through the camera and releases stale textures. Presenting is the window's.
     void Present(const DrawList& list, const Camera* camera) override;
 
-    // Clears the output to the bar colour and the play area to `background`.
+    // Clears the output to the bar colour and the play area (with the insets the world is
+    // drawn under) to `background`.
     void BeginFrame(const PlayArea& area, Color background);
     // Draws the list in its order. World items go through worldToScreen (world units to engine
     // screen points: play-area pixels, origin bottom-left, y up); screen items are screen points.
@@ -40,7 +41,8 @@ public:
     // Releases textures unused for a while; call once per frame after drawing.
     void EndFrame();
 
-    // The play area's pixels as they are now (before present), RGBA rows top to bottom.
+    // What is shown of the game as it is now (before present): the play area and the world
+    // drawn on under a phone's insets, RGBA rows top to bottom.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Writes ReadPixels to a PNG file; false with a message on the log on failure.
     bool SaveScreenshot(const std::string& path) const;

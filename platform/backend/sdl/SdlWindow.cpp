@@ -1,5 +1,9 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include <string>
+
+#include <SDL_syswm.h>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -25,7 +29,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail("Cannot open the window");
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     fullscreen_ = settings.fullscreen;
 
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -36,6 +40,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     }
     if (!renderer_) return fail("Cannot make a renderer");
     SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
+        bottomUp_ = std::string(info.name).rfind("opengl", 0) == 0;
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         Log::Info(std::string("Window ") + std::to_string(w) + "x" + std::to_string(h) + " on " +
                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", renderer " +
@@ -63,16 +69,77 @@ void SdlWindow::SetFullscreen(bool on) {
     UpdateGeometry();
 }
 
+bool SdlWindow::GeometryChanged() const {
+    if (!renderer_) return false;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow > 0 && oh > 0 && (ow != sdlWidth_ || oh != sdlHeight_))
+        return true;
+    int sw = 0, sh = 0;
+    return WindowSystemSize(sw, sh) && (sw != systemWidth_ || sh != systemHeight_);
+}
+
+bool SdlWindow::WindowSystemSize(int& width, int& height) const {
+#if defined(PS_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    if (!window_) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) || a.width <= 0 || a.height <= 0)
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
+#else
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
+bool SdlWindow::KeepMinimumSize() {
+    if (!window_ || fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= kMinWidth && h >= kMinHeight) return false;
+    SDL_SetWindowSize(window_, w < kMinWidth ? kMinWidth : w, h < kMinHeight ? kMinHeight : h);
+    return true;
+}
+
 const PlayArea& SdlWindow::UpdateGeometry() {
     if (!renderer_) return area_;
     int ow = 1, oh = 1, ww = 1, wh = 1;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     SDL_GetWindowSize(window_, &ww, &wh);
+    sdlWidth_ = ow;
+    sdlHeight_ = oh;
+    // Where the window system has not followed SDL's size (yet), the picture is drawn for the
+    // window as it is, so it is whole at once rather than cut until the next resize.
+    SDL_Rect viewport{0, 0, ow, oh};
+    int sw = 0, sh = 0;
+    if (WindowSystemSize(sw, sh)) {
+        systemWidth_ = sw;
+        systemHeight_ = sh;
+        if ((sw != ww || sh != wh) && ww == ow && wh == oh && sw <= ow && sh <= oh) {
+            viewport = {0, bottomUp_ ? oh - sh : 0, sw, sh};
+            ow = ww = sw;
+            oh = wh = sh;
+        }
+    }
+    SDL_RenderSetViewport(renderer_, &viewport);
     outputWidth_ = ow > 0 ? ow : 1;
     outputHeight_ = oh > 0 ? oh : 1;
     scaleX_ = ww > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(ww) : 1;
     scaleY_ = wh > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(wh) : 1;
-    area_ = PlayArea::Fit(outputWidth_, outputHeight_);
+    auto px = [](int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale + 0.5f); };
+    const PlayArea::Insets safe{px(insets_.top, scaleY_), px(insets_.right, scaleX_), px(insets_.bottom, scaleY_),
+                                px(insets_.left, scaleX_)};
+    const PlayArea was = area_;
+    area_ = PlayArea::Fit(outputWidth_, outputHeight_, safe, narrowest_);
+    if (area_.x != was.x || area_.y != was.y || area_.width != was.width || area_.height != was.height)
+        Log::Info("Play area " + std::to_string(area_.width) + "x" + std::to_string(area_.height) + " at " +
+                  std::to_string(area_.x) + "," + std::to_string(area_.y) + " of " + std::to_string(outputWidth_) + "x" +
+                  std::to_string(outputHeight_) + (fullscreen_ ? ", full screen" : ""));
     return area_;
 }
 

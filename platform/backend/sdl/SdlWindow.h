@@ -31,8 +31,28 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
+    // The page's safe-area insets, in window coordinates (CSS pixels in a browser); the play
+    // area keeps out of them from the next UpdateGeometry on.
+    void SetSafeInsets(const PlayArea::Insets& insets) { insets_ = insets; }
+    // The play area is kept from getting narrower than this aspect (width over height), with
+    // bars above and below instead; 0 allows every phone's shape. Takes effect at UpdateGeometry.
+    void SetNarrowestAspect(float aspect) { narrowest_ = aspect; }
     // Reads the output size again (after a resize); returns the play area.
     const PlayArea& UpdateGeometry();
+    // True when the output's size is no longer the one UpdateGeometry read: a change of full
+    // screen or a resize whose event has not come (or never comes, as with some window
+    // managers). Cheap enough to ask every frame.
+    bool GeometryChanged() const;
+    // The window's size as the window system has it, where it can be asked (X11); false
+    // elsewhere. SDL's own idea runs ahead of it when full screen has been asked for and the
+    // window has not yet (or, with no window manager, never) grown.
+    bool WindowSystemSize(int& width, int& height) const;
+    // The smallest window in which the game's pages and HUD still fit, in window coordinates.
+    // Window managers are asked to keep to it; where none does (or one ignores it), a smaller
+    // window is set back to it.
+    static constexpr int kMinWidth = 270, kMinHeight = 480;
+    // Sets a window smaller than the minimum back to it; true when it did.
+    bool KeepMinimumSize();
     const PlayArea& playArea() const { return area_; }
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
@@ -51,7 +71,12 @@ private:
     bool ownsVideo_ = false;
     bool fullscreen_ = false;
     PlayArea area_;
+    PlayArea::Insets insets_;
+    float narrowest_ = 0;
     int outputWidth_ = 1, outputHeight_ = 1;
+    // What SDL and the window system said at the last UpdateGeometry (0: could not ask).
+    int sdlWidth_ = 0, sdlHeight_ = 0, systemWidth_ = 0, systemHeight_ = 0;
+    bool bottomUp_ = false;  // the renderer's viewport counts from the bottom (OpenGL)
     float scaleX_ = 1, scaleY_ = 1;
 };
 
