@@ -1,4 +1,5 @@
 #include "game/core/GameManager.h"
+#include "game/core/StoredCounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +314,8 @@ void GameManager::AddPenguinScore() {
 
 void GameManager::AddCurrency(float xPos) {
     if (gameState) gameState->_currency += 1;
-    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + 1);
+    // Held at the top: one more fish must not turn the total negative.
+    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, StoredCounts::Grown(StoredCounts::Coins(), 1));
     CURRENCY_EVENT.Raise();
     if (xPos == -50) return;
     ObjectPooling* pools = ObjectPooling::Instance.Get();
@@ -334,11 +336,12 @@ void GameManager::AddCurrency(float xPos) {
 }
 
 void GameManager::CheckHighScore() {
-    const int best = engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0);
+    const int best = StoredCounts::HighScore();
     const float factor = gameState ? gameState->_scoreMultiplayer : 1;
     const float raw = (gameState ? gameState->_score : 0) * factor;
-    // Halves go to the even neighbour.
-    const int s = static_cast<int>(std::nearbyint(static_cast<double>(raw)));
+    // Halves go to the even neighbour; a score past what the store can hold is held at its top.
+    const double rounded = std::nearbyint(static_cast<double>(raw));
+    const int s = rounded >= static_cast<double>(INT32_MAX) ? INT32_MAX : !(rounded > 0) ? 0 : static_cast<int>(rounded);
     if (s > best) engine::PlayerPrefs::SetInt(PreferenceKeys::HighScore, s);
     HIGHSCORE_EVENT.Raise();
 }

@@ -24,5 +24,6 @@ public:
     // Start of a run: level from the store, everything else of the run back to zero.
     void ResetValues();
 
-    static float ProgressGoalFor(int32_t level) { return static_cast<float>(level * 2 + 20); }
+    // Worked out wide: a level read from a damaged store must not overflow it.
+    static float ProgressGoalFor(int32_t level) { return static_cast<float>(static_cast<int64_t>(level) * 2 + 20); }
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/GameManager.h"
+#include "game/core/StoredCounts.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/hazards/DoorController.h"
 #include "platform/core/Log.h"
@@ -56,7 +57,7 @@ void GameUIController::Awake() {
     Instance = this;
     SetText(ScoreUI.Get(), "0");
     SetText(CurrencyTextUI.Get(), "0");
-    _highscore = engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0);
+    _highscore = StoredCounts::HighScore();
     // A player without a best score has nothing to beat.
     if (_highscore == 0) _passedHighscore = true;
     if (engine::Image* fill = progressBarIMG.Get()) fill->fillAmount = 0;
@@ -97,9 +98,9 @@ void GameUIController::Start() {
     game_paused = false;
     engine::Time::SetTargetFrameRate(60);
     GameManager::GAME_STATE(eGameState::playing);
-    const int level = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1);
+    const int level = StoredCounts::Level();
     SetLevelLabel(1, level);
-    SetLevelLabel(2, level + 1);
+    SetLevelLabel(2, StoredCounts::Grown(level, 1, StoredCounts::kMaxLevel));
 }
 
 void GameUIController::Update() {
@@ -132,7 +133,8 @@ void GameUIController::UpdateScoreUI() {
     }
     if (gameState->currentProgress >= gameState->progressToNextLevel) {
         if (PenguinsOnBar* bar = penguinsOnBar.Get()) bar->OnLevelEnded();
-        gameState->_level += 1;
+        // Held at the top level rather than overflowing into labels nobody could reach.
+        gameState->_level = StoredCounts::Grown(gameState->_level, 1, StoredCounts::kMaxLevel);
         engine::PlayerPrefs::SetInt(PreferenceKeys::Level, gameState->_level);
         gameState->currentProgress = 0;
         gameState->progressToNextLevel = GameState::ProgressGoalFor(gameState->_level);
@@ -160,7 +162,7 @@ void GameUIController::UpdateProgressBar() {
 void GameUIController::UpdateLevel() {
     if (!gameState) return;
     SetLevelLabel(1, gameState->_level);
-    SetLevelLabel(2, gameState->_level + 1);
+    SetLevelLabel(2, StoredCounts::Grown(gameState->_level, 1, StoredCounts::kMaxLevel));
 }
 
 void GameUIController::UpdateCurrencyUI() {
@@ -221,19 +223,33 @@ void GameUIController::Paused() { SetActive(PausePanel.Get(), true); }
 void GameUIController::Not_Paused() { game_paused = false; }
 
 void GameUIController::ResumeFromPause() {
-    if (GameManager::GAME_STATE() != eGameState::paused) return;
+    // A revived run held back by the background waits in the game-over state, not paused.
+    const bool held = countdownHeld_ && GameManager::GAME_STATE() == eGameState::gameOver;
+    if (GameManager::GAME_STATE() != eGameState::paused && !held) return;
+    countdownHeld_ = false;
     SetActive(PausePanel.Get(), false);
     Not_Paused();
     SetActive(resumeCountdown.Get(), true);
 }
 
 void GameUIController::OnApplicationPause(bool pause) {
+    if (pause && !restarted) HoldCountdown();
     if (pause && !restarted && GameManager::GAME_STATE() == eGameState::playing) {
         // The same guard as the pause button: not while the doors are still opening.
         if (engine::SceneObject* button = pauseButton.Get())
             if (!button->activeSelf()) return;
         GameManager::GAME_STATE(eGameState::paused);
     }
+}
+
+void GameUIController::HoldCountdown() {
+    engine::SceneObject* countdown = resumeCountdown.Get();
+    if (!countdown || !countdown->activeSelf()) return;
+    // The count runs on real time, which goes on while the app is away: it would start the run
+    // with nobody watching. Back to the pause page; resuming counts from the top again.
+    countdown->SetActive(false);
+    if (GameManager::GAME_STATE() == eGameState::gameOver) countdownHeld_ = true;
+    SetActive(PausePanel.Get(), true);
 }
 
 void GameUIController::PauseButtonInteraction(bool setactive) {
@@ -249,7 +265,7 @@ void GameUIController::EndScreen() { SetActive(EndPanel.Get(), true); }
 
 void GameUIController::UpdateEndGameScores() {
     if (gameState) SetText(FinalScoreUI.Get(), std::to_string(static_cast<int32_t>(gameState->_score)));
-    SetText(HighScoreUI.Get(), std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0)));
+    SetText(HighScoreUI.Get(), std::to_string(StoredCounts::HighScore()));
 }
 
 void GameUIController::UpdateWatchAdTimer() {

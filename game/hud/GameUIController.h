@@ -102,6 +102,10 @@ public:
 private:
     engine::Routine NewHighScoreReached();
     void SetLevelLabel(int child, int value);
+    // Going to the background stops a running 3-2-1 and shows the pause page instead.
+    void HoldCountdown();
+    // A revive's countdown was stopped that way: the pause page's resume starts it again.
+    bool countdownHeld_ = false;
     void Subscribe(bool on);
     bool subscribed_ = false;
 };
