@@ -38,8 +38,8 @@ int32_t StoredCounts::Read(const char* key, int32_t fallback, int32_t lowest, in
         what = std::holds_alternative<float>(it->second) ? "holds a float, not a whole number"
                                                           : "holds a string, not a whole number";
     }
-    engine::Log::Warning(std::string("stored \"") + key + "\" " + what + ", which the game never writes; it reads as " +
-                         std::to_string(fallback) + " and is stored so (the rest of the store is kept)");
+    engine::Log::Warning(std::string("stored \"") + key + "\" " + what + ", a value the game never writes: it is read as " +
+                         std::to_string(fallback) + " and stored so; the rest of the store is kept");
     store.SetInt(key, fallback);
     return fallback;
 }
