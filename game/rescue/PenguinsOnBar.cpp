@@ -46,6 +46,9 @@ void PenguinsOnBar::Start() {
     for (const engine::Template& t : penguinTemplates) engine().Stock(t, readyPerLook, transform());
     BuildJumpPoints();
     cam = engine::Camera::main();
+    // A level's worth of rescues without growing in play.
+    penguins.reserve(kPenguinsReserved);
+    landings_.reserve(kPenguinsReserved);
 }
 
 void PenguinsOnBar::BuildJumpPoints() {

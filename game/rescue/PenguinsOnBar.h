@@ -49,6 +49,7 @@ public:
     static constexpr float kDropSecondsPerUnit = 0.02f;
     // Back on the bar within about half a second of the doors opening, the farthest last.
     static constexpr float kReturnSecondsPerUnit = 0.002f;
+    static constexpr size_t kPenguinsReserved = 32;
 
     // A new small penguin flies from the world point onto the bar.
     void SpawnSavedPenguin(engine::Vec2 pos);
