@@ -1,5 +1,4 @@
 #include "game/core/GameManager.h"
-#include "game/core/StoredCounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/FloatingText.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hazards/DoorController.h"
 #include "game/hazards/ObjectPooling.h"
 #include "game/hud/GameUIController.h"

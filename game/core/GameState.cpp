@@ -1,7 +1,7 @@
 #include "game/core/GameState.h"
-#include "game/core/StoredCounts.h"
 
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/prefs/PreferenceStore.h"
 
 void GameState::ResetValues() {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/core/GameManager.h"
-#include "game/core/StoredCounts.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hazards/DoorController.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

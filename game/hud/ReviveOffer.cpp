@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/core/GameManager.h"
-#include "game/core/StoredCounts.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hud/GameUIController.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"

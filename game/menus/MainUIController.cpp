@@ -1,9 +1,9 @@
 #include "game/menus/MainUIController.h"
 
 #include "game/core/AudioManager.h"
-#include "game/core/StoredCounts.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/localization/Languages.h"
 #include "game/menus/AnimateMenuUI.h"
 #include "game/menus/SkinShopController.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/core/GameManager.h"
-#include "game/core/StoredCounts.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
