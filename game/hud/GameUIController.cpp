@@ -104,6 +104,7 @@ void GameUIController::Start() {
 }
 
 void GameUIController::Update() {
+    PauseIfLeftWhileOpening();
     // Outside play a refresh every 15th frame is enough.
     if (GameManager::GAME_STATE() != eGameState::playing && engine::Time::frameCount() % 15 != 0) return;
     UpdateScoreUI();
@@ -233,13 +234,32 @@ void GameUIController::ResumeFromPause() {
 }
 
 void GameUIController::OnApplicationPause(bool pause) {
+    // Back before the doors have opened: nothing went on meanwhile, so nothing to pause.
+    if (!pause) pauseOnceOpen_ = false;
     if (pause && !restarted) HoldCountdown();
     if (pause && !restarted && GameManager::GAME_STATE() == eGameState::playing) {
-        // The same guard as the pause button: not while the doors are still opening.
+        // Not while the doors are still opening, as for the pause button (their opening lets
+        // time run again): if the app is still away when they are open, it pauses then.
         if (engine::SceneObject* button = pauseButton.Get())
-            if (!button->activeSelf()) return;
+            if (!button->activeSelf()) {
+                pauseOnceOpen_ = true;
+                return;
+            }
         GameManager::GAME_STATE(eGameState::paused);
     }
+}
+
+void GameUIController::PauseIfLeftWhileOpening() {
+    if (!pauseOnceOpen_) return;
+    if (GameManager::GAME_STATE() != eGameState::playing) {
+        pauseOnceOpen_ = false;
+        return;
+    }
+    engine::SceneObject* button = pauseButton.Get();
+    // Open, and time let run (a first game's tutorial holds it until it is done).
+    if (!button || !button->activeSelf() || engine::Time::timeScale() <= 0) return;
+    pauseOnceOpen_ = false;
+    GameManager::GAME_STATE(eGameState::paused);
 }
 
 void GameUIController::HoldCountdown() {
