@@ -11,7 +11,9 @@
 #include "content/templates/Effect.h"
 #include "game/core/FloatingText.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hazards/CoinController.h"
+#include "game/hazards/CoinPicture.h"
 #include "game/hazards/Obstacle.h"
 #include "game/hazards/Powerup.h"
 #include "game/hazards/WallObstacle.h"
@@ -93,6 +95,7 @@ std::string TemplateManifest() {
     // Per skin: the four killers first (the pools take the first four delivered), then the two
     // mid-walls, which also carry "Wall".
     nlohmann::json assets = nlohmann::json::array();
+    static_assert(kSkinCount == StoredCounts::kSkinCount, "the store reads \"Equipped\" against the skins made here");
     for (int skin = 0; skin < kSkinCount; ++skin) {
         const std::string label = std::to_string(skin);
         for (int k = 1; k <= 4; ++k) {
@@ -129,7 +132,7 @@ engine::Template PlayerTemplate() {
         engine::SceneObject* skin = Part(kit, "PenguinSkin", v.skinAt, v.skinScale);
         auto* skeleton = skin->AddComponent<engine::WorldSkeleton>();
         skeleton->sortingLayer = kPlayerSort;
-        const int equipped = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);
+        const int equipped = StoredCounts::Equipped();
         skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>(v.skeleton), std::to_string(equipped));
         animation->skeletonAnimation = skeleton;
         animation->penguinSkin = skin;
@@ -187,7 +190,10 @@ engine::Template FrozenFishTemplate() {
         kit.Collider(root, v.collider, true);
         engine::SceneObject* fish = Part(kit, "Fish", {});
         engine::SpriteRenderer* r = AddSprite(kit, *fish, v.sprite, kHazardSort);
-        root.AddComponent<CoinController>()->fishObj = fish;
+        auto* coin = root.AddComponent<CoinController>();
+        coin->fishObj = fish;
+        // The view's edge is told to the picture's object, not to the root.
+        fish->AddComponent<CoinPicture>()->coin = coin;
         // It wobbles about its centre: at any turn it reaches at most half its diagonal.
         auto* inView = root.AddComponent<KeepInView>();
         inView->art = fish;

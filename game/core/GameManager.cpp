@@ -10,6 +10,7 @@
 #include "game/core/PreferenceKeys.h"
 #include "game/core/SceneIndexes.h"
 #include "game/core/ScreenBounds.h"
+#include "game/core/StoredCounts.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/object/Engine.h"
@@ -314,7 +315,8 @@ void GameManager::AddPenguinScore() {
 
 void GameManager::AddCurrency(float xPos) {
     if (gameState) gameState->_currency += 1;
-    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + 1);
+    // Held at the top: one more fish must not turn the total negative.
+    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, StoredCounts::Grown(StoredCounts::Coins(), 1));
     CURRENCY_EVENT.Raise();
     AudioManager::Play(&SFXData::FishCaught);
     if (xPos == -50) return;
@@ -336,7 +338,7 @@ void GameManager::AddCurrency(float xPos) {
 }
 
 void GameManager::CheckHighScore() {
-    const int best = engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0);
+    const int best = StoredCounts::HighScore();
     const float factor = gameState ? gameState->_scoreMultiplayer : 1;
     // Kept as the whole number the end page shows for the same score, so the best is a score the
     // player has seen.

@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/prefs/PreferenceStore.h"
 
 void GameState::ResetValues() {
     numOfSavedPenguins = engine::PlayerPrefs::GetInt(PreferenceKeys::PenguinsSaved, 0);
-    _level = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1);
+    _level = StoredCounts::Level();
     currentProgress = 0;
     _score = 0;
     _currency = 0;

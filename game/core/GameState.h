@@ -24,7 +24,8 @@ public:
     // Start of a run: level from the store, everything else of the run back to zero.
     void ResetValues();
 
-    static float ProgressGoalFor(int32_t level) { return static_cast<float>(level * 2 + 20); }
+    // Worked out wide: a level read from a damaged store must not overflow it.
+    static float ProgressGoalFor(int32_t level) { return static_cast<float>(static_cast<int64_t>(level) * 2 + 20); }
     // The whole number a score is shown as, in play and on the end page, and stored as the best:
     // the fraction dropped, so the best never reads higher than any score the player was shown.
     // Clamped to the int range (a score is never negative; nothing but a number counts).

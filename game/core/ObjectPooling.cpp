@@ -1,6 +1,7 @@
 #include "game/core/ObjectPooling.h"
 
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -32,7 +33,7 @@ bool ObjectPooling::CreatePool(const pool& p) {
 }
 
 void ObjectPooling::GetObstacleSkins() {
-    const std::string skin = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0));
+    const std::string skin = std::to_string(StoredCounts::Equipped());
     auto& catalogue = engine().Service<engine::AssetCatalogue>();
     engine::Ref<ObjectPooling> me = this;
 

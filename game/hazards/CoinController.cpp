@@ -22,4 +22,4 @@ void CoinController::OnTriggerEnter(engine::Collider& other) {
     gameObject()->SetActive(false);
 }
 
-void CoinController::OnBecameInvisible() { gameObject()->SetActive(false); }
+void CoinController::LeftView() { gameObject()->SetActive(false); }

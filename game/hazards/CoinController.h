@@ -13,5 +13,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void OnBecameInvisible() override;
+    // Its picture has left the view (told by the picture's CoinPicture): back to the pool.
+    void LeftView();
 };

@@ -7,6 +7,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hazards/DoorController.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -57,7 +58,7 @@ void GameUIController::Awake() {
     Instance = this;
     SetText(ScoreUI.Get(), "0");
     SetText(CurrencyTextUI.Get(), "0");
-    _highscore = engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0);
+    _highscore = StoredCounts::HighScore();
     // A player without a best score has nothing to beat.
     if (_highscore == 0) _passedHighscore = true;
     if (engine::Image* fill = progressBarIMG.Get()) fill->fillAmount = 0;
@@ -102,12 +103,13 @@ void GameUIController::Start() {
     game_paused = false;
     engine::Time::SetTargetFrameRate(60);
     GameManager::GAME_STATE(eGameState::playing);
-    const int level = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1);
+    const int level = StoredCounts::Level();
     SetLevelLabel(1, level);
-    SetLevelLabel(2, level + 1);
+    SetLevelLabel(2, StoredCounts::Grown(level, 1, StoredCounts::kMaxLevel));
 }
 
 void GameUIController::Update() {
+    PauseIfLeftWhileOpening();
     // Outside play a refresh every 15th frame is enough.
     if (GameManager::GAME_STATE() != eGameState::playing && engine::Time::frameCount() % 15 != 0) return;
     UpdateScoreUI();
@@ -141,7 +143,8 @@ void GameUIController::UpdateScoreUI() {
     if (gameState->currentProgress >= gameState->progressToNextLevel) {
         AudioManager::Play(&SFXData::LevelUp);
         if (PenguinsOnBar* bar = penguinsOnBar.Get()) bar->OnLevelEnded();
-        gameState->_level += 1;
+        // Held at the top level rather than overflowing into labels nobody could reach.
+        gameState->_level = StoredCounts::Grown(gameState->_level, 1, StoredCounts::kMaxLevel);
         engine::PlayerPrefs::SetInt(PreferenceKeys::Level, gameState->_level);
         gameState->currentProgress = 0;
         gameState->progressToNextLevel = GameState::ProgressGoalFor(gameState->_level);
@@ -169,7 +172,7 @@ void GameUIController::UpdateProgressBar() {
 void GameUIController::UpdateLevel() {
     if (!gameState) return;
     SetLevelLabel(1, gameState->_level);
-    SetLevelLabel(2, gameState->_level + 1);
+    SetLevelLabel(2, StoredCounts::Grown(gameState->_level, 1, StoredCounts::kMaxLevel));
 }
 
 void GameUIController::UpdateCurrencyUI() {
@@ -238,19 +241,52 @@ void GameUIController::Paused() { SetActive(PausePanel.Get(), true); }
 void GameUIController::Not_Paused() { game_paused = false; }
 
 void GameUIController::ResumeFromPause() {
-    if (GameManager::GAME_STATE() != eGameState::paused) return;
+    // A revived run held back by the background waits in the game-over state, not paused.
+    const bool held = countdownHeld_ && GameManager::GAME_STATE() == eGameState::gameOver;
+    if (GameManager::GAME_STATE() != eGameState::paused && !held) return;
+    countdownHeld_ = false;
     SetActive(PausePanel.Get(), false);
     Not_Paused();
     SetActive(resumeCountdown.Get(), true);
 }
 
 void GameUIController::OnApplicationPause(bool pause) {
+    // Back before the doors have opened: nothing went on meanwhile, so nothing to pause.
+    if (!pause) pauseOnceOpen_ = false;
+    if (pause && !restarted) HoldCountdown();
     if (pause && !restarted && GameManager::GAME_STATE() == eGameState::playing) {
-        // The same guard as the pause button: not while the doors are still opening.
+        // Not while the doors are still opening, as for the pause button (their opening lets
+        // time run again): if the app is still away when they are open, it pauses then.
         if (engine::SceneObject* button = pauseButton.Get())
-            if (!button->activeSelf()) return;
+            if (!button->activeSelf()) {
+                pauseOnceOpen_ = true;
+                return;
+            }
         GameManager::GAME_STATE(eGameState::paused);
     }
+}
+
+void GameUIController::PauseIfLeftWhileOpening() {
+    if (!pauseOnceOpen_) return;
+    if (GameManager::GAME_STATE() != eGameState::playing) {
+        pauseOnceOpen_ = false;
+        return;
+    }
+    engine::SceneObject* button = pauseButton.Get();
+    // Open, and time let run (a first game's tutorial holds it until it is done).
+    if (!button || !button->activeSelf() || engine::Time::timeScale() <= 0) return;
+    pauseOnceOpen_ = false;
+    GameManager::GAME_STATE(eGameState::paused);
+}
+
+void GameUIController::HoldCountdown() {
+    engine::SceneObject* countdown = resumeCountdown.Get();
+    if (!countdown || !countdown->activeSelf()) return;
+    // The count runs on real time, which goes on while the app is away: it would start the run
+    // with nobody watching. Back to the pause page; resuming counts from the top again.
+    countdown->SetActive(false);
+    if (GameManager::GAME_STATE() == eGameState::gameOver) countdownHeld_ = true;
+    SetActive(PausePanel.Get(), true);
 }
 
 void GameUIController::PauseButtonInteraction(bool setactive) {
@@ -266,7 +302,7 @@ void GameUIController::EndScreen() { SetActive(EndPanel.Get(), true); }
 
 void GameUIController::UpdateEndGameScores() {
     if (gameState) SetText(FinalScoreUI.Get(), std::to_string(GameState::WholeScore(gameState->_score)));
-    SetText(HighScoreUI.Get(), std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0)));
+    SetText(HighScoreUI.Get(), std::to_string(StoredCounts::HighScore()));
 }
 
 void GameUIController::UpdateWatchAdTimer() {

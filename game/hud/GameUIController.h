@@ -105,6 +105,14 @@ private:
     void OnPenguinLanded();
     engine::Routine NewHighScoreReached();
     void SetLevelLabel(int child, int value);
+    // Going to the background stops a running 3-2-1 and shows the pause page instead.
+    void HoldCountdown();
+    // A revive's countdown was stopped that way: the pause page's resume starts it again.
+    bool countdownHeld_ = false;
+    // The app went to the background while the doors were opening and is still away: pause
+    // once they are open.
+    void PauseIfLeftWhileOpening();
+    bool pauseOnceOpen_ = false;
     void Subscribe(bool on);
     bool subscribed_ = false;
 };

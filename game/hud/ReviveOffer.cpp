@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/hud/GameUIController.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -25,7 +26,7 @@ void ReviveOffer::OnDestroy() {
 }
 
 bool ReviveOffer::CanOffer() const {
-    return GameManager::canRevive && price >= 0 && engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) >= price;
+    return GameManager::canRevive && price >= 0 && StoredCounts::Coins() >= price;
 }
 
 void ReviveOffer::RunEnded() {
@@ -45,7 +46,7 @@ void ReviveOffer::Take() {
         !CanOffer())
         return;
     offered_ = false;
-    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) - price);
+    engine::PlayerPrefs::SetInt(PreferenceKeys::Coins, StoredCounts::Coins() - price);
     ui->Revive();
     if (engine::SceneObject* countdown = resumeCountdown.Get()) countdown->SetActive(true);
 }

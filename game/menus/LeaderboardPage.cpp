@@ -3,15 +3,16 @@
 #include <string>
 
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "game/scenes/SceneController.h"
 #include "game/core/SceneIndexes.h"
 
 void LeaderboardPage::Start() {
-    if (bestScoreText) bestScoreText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0));
-    if (levelText) levelText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1));
-    if (fishText) fishText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
+    if (bestScoreText) bestScoreText->text = std::to_string(StoredCounts::HighScore());
+    if (levelText) levelText->text = std::to_string(StoredCounts::Level());
+    if (fishText) fishText->text = std::to_string(StoredCounts::Coins());
 }
 
 void LeaderboardPage::Close() {

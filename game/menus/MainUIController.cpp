@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Languages.h"
+#include "game/core/StoredCounts.h"
 #include "game/menus/AnimateMenuUI.h"
 #include "game/menus/SkinShopController.h"
 #include "platform/core/Log.h"
@@ -29,8 +30,8 @@ void MainUIController::Start() {
     // the first launch, not only after the switch has been flipped.
     if (musicSlider) musicSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(PreferenceKeys::MusicVolume, 1));
     if (sfxSlider) sfxSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(PreferenceKeys::SFXVolume, 1));
-    if (highscoreText) highscoreText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::HighScore, 0));
-    if (currencyText) currencyText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
+    if (highscoreText) highscoreText->text = std::to_string(StoredCounts::HighScore());
+    if (currencyText) currencyText->text = std::to_string(StoredCounts::Coins());
     bool vibrationOff = engine::PlayerPrefs::GetInt(PreferenceKeys::Vibration, 1) != 1;
     if (vibrateToggle) vibrateToggle->SetIsOnWithoutNotify(vibrationOff);
     GameManager::canVibrate = !vibrationOff;
@@ -44,7 +45,12 @@ void MainUIController::OnDisable() {
 }
 
 void MainUIController::Update() {
-    if (engine().Service<engine::Input>().backPressed()) BackKey();
+    if (!engine().Service<engine::Input>().backPressed()) return;
+    // The menu is on its way out: a page or the quit pop-up opened now would quit a game the
+    // player has just started.
+    if (SceneFader* fader = engine().FindObjectOfType<SceneFader>())
+        if (fader->fadingIn()) return;
+    BackKey();
 }
 
 // One press closes one page: the first open one in this order, else it offers to quit.
@@ -87,7 +93,7 @@ void MainUIController::Quit_Game() {
 }
 
 void MainUIController::CurrencyChanged() {
-    if (currencyText) currencyText->text = std::to_string(engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
+    if (currencyText) currencyText->text = std::to_string(StoredCounts::Coins());
 }
 
 void MainUIController::StartGame() {

@@ -1,9 +1,12 @@
 #include "game/menus/SkinShopController.h"
 
 #include <algorithm>
+#include <string>
+#include <variant>
 
 #include "game/core/AudioManager.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "game/menus/MainUIController.h"
 #include "game/menus/PriceText.h"
 #include "game/menus/SkinButton.h"
@@ -26,18 +29,23 @@ void SkinShopController::Awake() {
 
 void SkinShopController::Start() {
     ins = this;
-    currency = engine::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0);
+    currency = StoredCounts::Coins();
     if (mainCurrencyText) mainCurrencyText->text = std::to_string(currency);
-    if (engine::PlayerPrefs::HasKey(PreferenceKeys::Skins)) {
-        skins = engine::PlayerPrefs::GetString(PreferenceKeys::Skins);
+    const auto& stored = engine().Service<engine::PreferenceStore>().values();
+    auto held = stored.find(PreferenceKeys::Skins);
+    if (held != stored.end() && std::holds_alternative<std::string>(held->second)) {
+        skins = std::get<std::string>(held->second);
     } else {
+        if (held != stored.end())
+            engine::Log::Warning("SkinShopController: stored \"Skins\" holds a number, not a string of 0 and 1; it is "
+                                 "stored again with only skin 0 owned");
         // Skin 0 owned, the others not; "1" alone without tiles.
         skins.assign(static_cast<size_t>(std::max(tileCount(), 1)), '0');
         skins[0] = '1';
         engine::PlayerPrefs::SetString(PreferenceKeys::Skins, skins);
     }
     ReadSkins();
-    equipped = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);
+    equipped = StoredCounts::Equipped();
     for (const auto& tile : skinButtons)
         if (tile && tile->ID == equipped) {
             tile->Equip();
@@ -48,18 +56,24 @@ void SkinShopController::Start() {
 }
 
 void SkinShopController::ReadSkins() {
-    soundLength_ = 0;
-    while (soundLength_ < skins.size() && (skins[soundLength_] == '0' || skins[soundLength_] == '1')) ++soundLength_;
-    if (soundLength_ < skins.size())
-        engine::Log::Warning("SkinShopController: stored \"Skins\" has a character other than 0 and 1 at place " +
-                             std::to_string(soundLength_) + "; the skins from there on read as not owned");
-    else if (static_cast<int>(skins.size()) > tileCount())
-        engine::Log::Warning("SkinShopController: stored \"Skins\" has " + std::to_string(skins.size()) +
-                             " places for " + std::to_string(tileCount()) + " skins; the rest is kept as it is");
+    // Each place stands on its own: one damaged place says nothing about the others.
+    for (size_t i = 0; i < skins.size(); ++i)
+        if (skins[i] != '0' && skins[i] != '1') {
+            engine::Log::Warning("SkinShopController: stored \"Skins\" has a character other than 0 and 1 at place " +
+                                 std::to_string(i) + "; that skin reads as not owned, the others as they are");
+            break;
+        }
+    if (skins.empty() || skins[0] != '1')
+        engine::Log::Warning("SkinShopController: stored \"Skins\" does not mark skin 0 as owned; it is owned all the same");
+    if (static_cast<int>(skins.size()) > tileCount())
+        engine::Log::Warning("SkinShopController: stored \"Skins\" has " + std::to_string(skins.size()) + " places for " +
+                             std::to_string(tileCount()) + " skins; the rest is kept as it is");
 }
 
 bool SkinShopController::IsOwned(int id) const {
-    return id >= 0 && static_cast<size_t>(id) < soundLength_ && skins[static_cast<size_t>(id)] == '1';
+    // The default skin cannot be lost, whatever the store says.
+    if (id == 0) return true;
+    return id > 0 && static_cast<size_t>(id) < skins.size() && skins[static_cast<size_t>(id)] == '1';
 }
 
 void SkinShopController::Subscribe(SkinButton* button) {
@@ -144,13 +158,13 @@ void SkinShopController::SaveSkins(int skinIdx) {
         engine::Log::Error("SkinShopController: skin ID " + std::to_string(skinIdx) + " has no place in \"Skins\"");
         return;
     }
-    // What was read, every place of the shop's list and the bought one covered, sound again.
-    size_t length = std::max({static_cast<size_t>(tileCount()), static_cast<size_t>(skinIdx) + 1, soundLength_});
-    std::string next(length, '0');
-    for (size_t i = 0; i < length; ++i)
-        if (static_cast<int>(i) == skinIdx || IsOwned(static_cast<int>(i))) next[i] = '1';
+    // Only the bought place changes; places the string lacks are added as not owned (skin 0's
+    // as owned), and every other character is written back as it was read.
+    const size_t length = std::max(static_cast<size_t>(tileCount()), static_cast<size_t>(skinIdx) + 1);
+    std::string next = skins;
+    for (size_t i = next.size(); i < length; ++i) next.push_back(i == 0 ? '1' : '0');
+    next[static_cast<size_t>(skinIdx)] = '1';
     skins = next;
-    soundLength_ = skins.size();
     engine::PlayerPrefs::SetString(PreferenceKeys::Skins, skins);
 }
 

@@ -63,13 +63,13 @@ public:
     // nothing more.
     void CloseShop();
 
-    // Whether skin `id` is owned by the stored string as read (never past its sound part).
+    // Whether skin `id` is owned: skin 0 always is; any other when its own place in the stored
+    // string is '1' (a place that is missing or holds anything else reads as not owned).
     bool IsOwned(int id) const;
 
 private:
     int tileCount() const { return static_cast<int>(skinButtons.size()); }
     void ReadSkins();
     void GrowIn(engine::SceneObject* screen, float seconds, std::function<void()> then = {});
-    size_t soundLength_ = 0;  // how much of `skins` reads as '0' / '1'
     bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/core/StoredCounts.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -48,7 +49,7 @@ void PlayerAnimation::OnDisable() {
 }
 
 void PlayerAnimation::GetSkin() {
-    const int n = engine::PlayerPrefs::GetInt(PreferenceKeys::Equipped, 0);
+    const int n = StoredCounts::Equipped();
     auto op = engine().Service<engine::AssetCatalogue>().LoadAssetsAsync<engine::AnimationAsset>(std::to_string(n));
     engine::Ref<PlayerAnimation> me = this;
     std::weak_ptr<engine::AssetCatalogue::LoadOperation<engine::AnimationAsset>> weak = op;

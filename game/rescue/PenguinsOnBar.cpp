@@ -66,6 +66,9 @@ void PenguinsOnBar::Start() {
     for (const engine::Template& t : penguinTemplates) engine().Stock(t, readyPerLook, transform());
     BuildJumpPoints();
     cam = engine::Camera::main();
+    // A level's worth of rescues without growing in play.
+    penguins.reserve(kPenguinsReserved);
+    landings_.reserve(kPenguinsReserved);
 }
 
 void PenguinsOnBar::BuildJumpPoints() {
@@ -116,6 +119,14 @@ void PenguinsOnBar::SpawnSavedPenguin(engine::Vec2 pos) {
     engine::Tween::MoveAnchored(rect, to, kFlySeconds);
     engine::Tween::Scale(copy, engine::Vec2{1, 1}, kFlySeconds);
     penguins.push_back(rect);
+    landings_.emplace_back(rect, to);
+}
+
+engine::Vec2 PenguinsOnBar::LandingOf(const engine::Ref<engine::RectTransform>& p) const {
+    for (const auto& [penguin, at] : landings_)
+        if (penguin == p) return at;
+    const engine::RectTransform* r = p.Get();
+    return r ? r->anchoredPosition : engine::Vec2{};
 }
 
 void PenguinsOnBar::OnLevelEnded() {
@@ -132,6 +143,7 @@ void PenguinsOnBar::OnLevelEnded() {
         // The layout reads the new place from the Transform, so the slide starts from it.
         if (engine::Canvas* canvas = engine::Canvas::RootOf(*gameObject())) canvas->UpdateLayout();
         const float d = std::fabs(p->anchoredPosition.x) * kSlideSecondsPerUnit;
+        ++owed_;
         engine::Ref<PenguinsOnBar> me = this;
         engine::Tween::MoveAnchoredX(p, 0, d).OnComplete([me, ref] {
             if (PenguinsOnBar* self = me.Get()) self->Jump(ref);
@@ -157,9 +169,13 @@ void PenguinsOnBar::Jump(engine::Ref<engine::RectTransform> p) {
 }
 
 void PenguinsOnBar::Landed(const engine::Ref<engine::RectTransform>& p) {
-    PENGUIN_LANDED_EVENT.Raise();
     auto it = std::find(penguins.begin(), penguins.end(), p);
-    if (it != penguins.end()) penguins.erase(it);
+    if (it == penguins.end()) return;  // paid already
+    penguins.erase(it);
+    if (owed_ > 0) --owed_;
+    landings_.erase(std::remove_if(landings_.begin(), landings_.end(), [&](const auto& l) { return l.first == p; }),
+                    landings_.end());
+    PENGUIN_LANDED_EVENT.Raise();
     if (engine::RectTransform* r = p.Get()) engine().Destroy(r->gameObject());
 }
 
@@ -170,10 +186,29 @@ void PenguinsOnBar::KillRemainingPenguins() {
 }
 
 void PenguinsOnBar::OnPenguinsRevived() {
+    engine::RectTransform* end = endPoint.Get();
     for (const auto& ref : penguins)
         if (engine::RectTransform* p = ref.Get()) {
             // Still dropping, perhaps: the climb back replaces the fall.
             engine::Tween::Cancel(p->gameObject());
+            if (end && p->transform()->parent() == end->transform()) {
+                // It was on its way to the counter when the run ended: it goes on and pays.
+                Jump(ref);
+                continue;
+            }
+            // One rescued just before the end may still have been flying in, part grown: it
+            // is put where it was going, at full size, before it climbs back.
+            p->transform()->SetLocalScale({1, 1});
+            p->anchoredPosition.x = LandingOf(ref).x;
             engine::Tween::MoveAnchoredY(p, kRestY, std::fabs(p->anchoredPosition.x) * kReturnSecondsPerUnit).SetRealTime();
         }
+}
+
+void PenguinsOnBar::OnDestroy() {
+    // Their jumps will not land now; the fish of a completed level still reaches the store.
+    GameManager* gm = GameManager::Instance.Get();
+    for (; owed_ > 0; --owed_)
+        if (gm) gm->AddCurrency(-50);
+    penguins.clear();
+    landings_.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -51,6 +52,7 @@ public:
     static constexpr float kDropSecondsPerUnit = 0.02f;
     // Back on the bar within about half a second of the doors opening, the farthest last.
     static constexpr float kReturnSecondsPerUnit = 0.002f;
+    static constexpr size_t kPenguinsReserved = 32;
 
     // A new small penguin flies from the world point onto the bar.
     void SpawnSavedPenguin(engine::Vec2 pos);
@@ -67,6 +69,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // The run is being left (home, restart, quit): the fish of penguins still on their way to
+    // the counter are paid now.
     void OnDestroy() override;
 
 private:
@@ -77,7 +81,13 @@ private:
     void Landed(const engine::Ref<engine::RectTransform>& p);
     void BuildJumpPoints();
     int Sitting() const;
+    // Where a penguin's flight onto the bar ends, in its parent's units.
+    engine::Vec2 LandingOf(const engine::Ref<engine::RectTransform>& p) const;
     bool subscribed_ = false;
     bool toldSubscribed_ = false;
+    // Penguins sent to the counter whose fish has not been paid yet.
+    int owed_ = 0;
+    // Each penguin's landing place on the bar, as the flight that brought it was told.
+    std::vector<std::pair<engine::Ref<engine::RectTransform>, engine::Vec2>> landings_;
     engine::Spline jumpPath_;
 };

@@ -16,6 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/skeleton/WorldSkeleton.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
@@ -255,6 +256,35 @@ TEST_F(Run, ThePenguinWearsTheEquippedSkinLoadedByItsLabel) {
     ASSERT_TRUE(anim->loaded());
     ASSERT_TRUE(anim->idle && anim->bump && anim->feetoutside && anim->deflectLeft && anim->deflectRight);
     EXPECT_EQ(anim->idle->skin, "3");
+}
+
+class EquippedOutOfRange : public Run, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EquippedOutOfRange, IsWornAsSkinZeroWithItsObstacles) {
+    engine::PlayerPrefs::SetInt("Equipped", GetParam());
+    QuietRun();
+    auto* anim = Player()->GetComponent<PlayerAnimation>();
+    ASSERT_TRUE(anim->loaded());
+    ASSERT_TRUE(anim->idle);
+    EXPECT_EQ(anim->idle->skin, "0");
+    auto* skeleton = Player()->transform().Find("PenguinSkin")->gameObject()->GetComponent<engine::WorldSkeleton>();
+    EXPECT_EQ(skeleton->skinName(), "0") << "the penguin has a look";
+    // Without its killers and walls nothing could end the run.
+    for (const char* tag : {"Killer1", "Killer4", "WallObstacle1", "WallObstacle2"})
+        EXPECT_NE(ObjectPooling::Instance->spawnObject(tag, {0, 20}, 0), nullptr) << tag;
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Equipped", -7), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, EquippedOutOfRange, ::testing::Values(99, -1, 6));
+
+TEST_F(Run, AFishPickupThatFallsOutOfViewGoesBackToItsPool) {
+    QuietRun();
+    engine::SceneObject* fish = ObjectPooling::Instance->spawnObject("FrozenFish", {1.5f, 2}, 0);
+    ASSERT_NE(fish, nullptr);
+    // It falls at 7 to 9 units a second: well out of the bottom of the view within three.
+    Frames(180);
+    EXPECT_FALSE(fish->activeSelf()) << "still in play at y " << fish->transform().position().y;
+    EXPECT_EQ(ObjectPooling::Instance->ActiveCount("FrozenFish"), 0);
 }
 
 TEST_F(Run, JumpUpwardsBouncesByItselfAndEndsAfterFiveSeconds) {

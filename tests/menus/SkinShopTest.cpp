@@ -126,7 +126,7 @@ TEST_F(SkinShopTest, TheWornTileIgnoresTapsAndAnotherOwnedOneIsWornWithoutPaying
 
 // Damaged or out-of-date ownership strings: never read past their end or their sound part,
 // nothing read is lost by the next purchase.
-TEST_F(SkinShopTest, StoredOwnershipOfAnotherLengthOrFormIsReadAsFarAsItIsSound) {
+TEST_F(SkinShopTest, EachStoredPlaceStandsOnItsOwnAndSkinZeroIsAlwaysOwned) {
     struct Case {
         const char* stored;
         Texts shown;
@@ -136,9 +136,11 @@ TEST_F(SkinShopTest, StoredOwnershipOfAnotherLengthOrFormIsReadAsFarAsItIsSound)
     };
     const Case cases[] = {
         {"10", {"equipped", "100", "150", "150", "250", "99.9"}, 0, 4, "100010"},
-        {"", {"equipped", "100", "150", "150", "250", "99.9"}, 0, 1, "010000"},
-        {"01000011", {"equipped", "owned", "150", "150", "250", "99.9"}, 1, 2, "01100011"},
-        {"1x1000", {"equipped", "100", "150", "150", "250", "99.9"}, 1, 3, "100100"},
+        {"", {"equipped", "100", "150", "150", "250", "99.9"}, 1, 1, "110000"},
+        {"000000", {"equipped", "100", "150", "150", "250", "99.9"}, 1, 5, "000001"},
+        {"01000011", {"equipped", "owned", "150", "150", "250", "99.9"}, 2, 2, "01100011"},
+        {"1x1000", {"equipped", "100", "owned", "150", "250", "99.9"}, 1, 3, "1x1100"},
+        {"1x1x1x", {"equipped", "100", "owned", "150", "owned", "99.9"}, 1, 1, "111x1x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -148,12 +150,27 @@ TEST_F(SkinShopTest, StoredOwnershipOfAnotherLengthOrFormIsReadAsFarAsItIsSound)
         OpenMenu();
         engine::LogCapture log;
         OpenShop();
-        EXPECT_EQ(log.Count("\"Skins\""), c.warnings);
+        EXPECT_EQ(log.Count("\"Skins\""), c.warnings) << log.Text();
         EXPECT_EQ(TileTexts(), c.shown);
         shop->OnSkinSelected(Tile(c.buy));
         shop->Buy();
         EXPECT_EQ(prefs().GetString("Skins"), c.after);
+        // The default skin is worn again for nothing.
+        EXPECT_EQ(Tile(0)->UIText(), "owned");
+        shop->OnSkinSelected(Tile(0));
+        EXPECT_EQ(prefs().GetInt("Equipped", -1), 0);
+        EXPECT_EQ(prefs().GetInt("Coins"), 1000 - static_cast<int>(Tile(c.buy)->price));
     }
+
+    // Not a string at all: said once, and stored again with skin 0 owned.
+    prefs().DeleteAll();
+    prefs().SetInt("Skins", 5);
+    OpenMenu();
+    engine::LogCapture log;
+    OpenShop();
+    EXPECT_EQ(log.Count("\"Skins\""), 1) << log.Text();
+    EXPECT_EQ(prefs().GetString("Skins"), "100000");
+    EXPECT_EQ(TileTexts()[0], "equipped");
 }
 
 TEST_F(SkinShopTest, ClosingShrinksThePanelThenUnloadsTheShopOnce) {

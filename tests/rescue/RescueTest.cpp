@@ -163,6 +163,43 @@ TEST_F(Rescue, AtTheEndOfARunThePenguinsDropOnRealTimeAndARevivedRunBringsThemBa
     for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(Penguin(i)->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
 }
 
+TEST_F(Rescue, LeavingTheRunPaysEachPenguinStillOnItsWayToTheCounterExactlyOnce) {
+    for (int i = 0; i < 3; ++i) bar->SpawnSavedPenguin({-2.3f, -3});
+    Run(0.75);
+    const int coinsBefore = StoredCoins();
+    bar->OnLevelEnded();
+    bar->SpawnSavedPenguin({-2.3f, -3});  // rescued in the next level: it owes nothing yet
+    // The first lands; the others are still sliding or jumping when the player leaves.
+    while (run->_currency < 1) e.RunFrame(kStep);
+    ASSERT_EQ(bar->count(), 3);  // two on their way, one new on the bar
+    engine::Tween::CancelAll();  // as Home and Restart do
+    e.Destroy(bar->gameObject());
+    Run(1);
+    EXPECT_EQ(StoredCoins(), coinsBefore + 3);
+}
+
+TEST_F(Rescue, ARevivedRunLetsEveryFlightEndWhereItWasGoing) {
+    for (int i = 0; i < 2; ++i) bar->SpawnSavedPenguin({-2.3f, -3});
+    Run(0.75);
+    const int coinsBefore = StoredCoins();
+    bar->OnLevelEnded();
+    e.RunFrame(kStep);
+    bar->SpawnSavedPenguin({-2.3f, -3});  // rescued just before the death, still flying in
+    Run(0.2);
+    engine::Time::SetTimeScale(0);
+    GameManager::END_EVENT.Raise();
+    Run(0.1);
+    bar->OnPenguinsRevived();
+    engine::Time::SetTimeScale(1);
+    Run(2);
+    EXPECT_EQ(StoredCoins(), coinsBefore + 2) << "the two on their way to the counter land and pay";
+    ASSERT_EQ(bar->count(), 1);
+    engine::RectTransform* p = Penguin(0);
+    EXPECT_NEAR(p->transform()->localScale().x, 1, 1e-4f);
+    EXPECT_NEAR(p->PivotPoint().x, start->PivotPoint().x, 0.5f);
+    EXPECT_NEAR(p->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
+}
+
 // --- trapped penguins -------------------------------------------------------------------------
 
 class Trapped : public Rescue {
