@@ -48,6 +48,12 @@ void PenguinsOnBar::OnDisable() {
 }
 
 void PenguinsOnBar::OnDestroy() {
+    // Their jumps will not land now; the fish of a completed level still reaches the store.
+    GameManager* gm = GameManager::Instance.Get();
+    for (; owed_ > 0; --owed_)
+        if (gm) gm->AddCurrency(-50);
+    penguins.clear();
+    landings_.clear();
     if (!toldSubscribed_) return;
     GameManager::SAVED_PENGUIN_EVENT.Unsubscribe(this, &PenguinsOnBar::OnPenguinSaved);
     GameManager::PENGUINS_REVIVED_EVENT.Unsubscribe(this, &PenguinsOnBar::OnRevived);
@@ -204,11 +210,3 @@ void PenguinsOnBar::OnPenguinsRevived() {
         }
 }
 
-void PenguinsOnBar::OnDestroy() {
-    // Their jumps will not land now; the fish of a completed level still reaches the store.
-    GameManager* gm = GameManager::Instance.Get();
-    for (; owed_ > 0; --owed_)
-        if (gm) gm->AddCurrency(-50);
-    penguins.clear();
-    landings_.clear();
-}
