@@ -13,6 +13,8 @@ namespace engine {
 // there is none); its text is still readable by game code and the runner.
 //   fontSize: em size in canvas units.
 //   wrap: break lines at word boundaries to fit the width (off: lines run past the edges).
+//   breakWords: a word wider than the line is cut (on) or kept whole, overflowing (off), so
+//     best fit shrinks the label until its longest word fits.
 //   bestFit: shrink the size, down to minSize, until the text fits the rectangle; never grows
 //     past fontSize.
 class Text : public Graphic {
@@ -22,6 +24,7 @@ public:
     float fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    bool breakWords = true;
     float lineSpacing = 1;
     bool bestFit = false;
     float minSize = 10;
@@ -55,7 +58,7 @@ private:
         float size = 0, minSize = 0, lineSpacing = 0;
         Vec2 rect{};
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = true, bestFit = false;
+        bool wrap = true, breakWords = true, bestFit = false;
         Color color;
         bool operator==(const LayoutInputs&) const = default;
     };
