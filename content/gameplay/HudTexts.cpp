@@ -15,7 +15,7 @@ engine::RichText* LocalLabel(SceneKit& kit, const std::string& name, engine::Sce
     label->alignment = look.alignment;
     label->wrap = look.wrap;
     label->bestFit = true;
-    label->minSize = look.size * 0.5f;
+    label->minSize = look.size * kSmallestFit;
     label->raycastTarget = false;
     menu::FollowLanguage(label, words, kit.Load<engine::Font>("OtherLanguageFont"));
     return label;

@@ -38,8 +38,11 @@ struct TextLook {
     std::shared_ptr<engine::Font> font;
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool wrap = true;
+    // Shrinks a text that does not fit, down to kSmallestFit of its size (then it wraps at spaces).
     bool bestFit = false;
 };
+// The smallest a best-fit label gets, as a share of its design size: smaller stops being read.
+inline constexpr float kSmallestFit = 0.7f;
 
 // How a control's face looks: a sprite from the catalogue tinted by color, or without an
 // address a plain coloured rectangle.

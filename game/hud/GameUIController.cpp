@@ -103,12 +103,19 @@ void GameUIController::Start() {
 }
 
 void GameUIController::Update() {
+    // Read on every frame, paused or not, so no press is lost. On the pause page the back key
+    // resumes, as the page's own button does (through the countdown).
+    if (auto* input = engine().FindService<engine::Input>(); input && input->backPressed()) {
+        engine::SceneObject* page = PausePanel.Get();
+        if (!game_paused)
+            Pause();
+        else if (page && page->activeInHierarchy())
+            ResumeFromPause();
+    }
     // Outside play a refresh every 15th frame is enough.
     if (GameManager::GAME_STATE() != eGameState::playing && engine::Time::frameCount() % 15 != 0) return;
     UpdateScoreUI();
     UpdateProgressBar();
-    if (auto* input = engine().FindService<engine::Input>())
-        if (input->backPressed() && !game_paused) Pause();
 }
 
 // --- display --------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ public:
     float fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
-    bool breakWords = true;
+    bool breakWords = false;
     float lineSpacing = 1;
     bool bestFit = false;
     float minSize = 10;
@@ -58,7 +58,7 @@ private:
         float size = 0, minSize = 0, lineSpacing = 0;
         Vec2 rect{};
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = true, breakWords = true, bestFit = false;
+        bool wrap = true, breakWords = false, bestFit = false;
         Color color;
         bool operator==(const LayoutInputs&) const = default;
     };

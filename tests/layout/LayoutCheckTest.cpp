@@ -10,9 +10,10 @@
 // What sits on what on purpose, kept small: a child sits on its parent (and on every ancestor);
 // an element marked with engine::LayoutLayer in its scene builder (a page, a pop-up, a card) is a
 // layer, and so is each canvas and every element that covers the whole screen (a backdrop, a
-// shade, the fade). Boxes in different layers may overlap; inside one
-// layer nothing overlaps. A layer's own box may cover the safe-area inset (a backdrop fills the
-// screen); its contents may not.
+// shade, the fade). Boxes in different layers may overlap, and a layer's own box may overlap
+// anything; inside one layer nothing overlaps, unless the layer is marked as one drawing of
+// overlapping pieces (partsOverlap). A layer's own box may also cover the safe-area inset (a
+// backdrop fills the screen); its contents may not.
 //
 // The Screen service has no safe-area inset of its own, so phone shapes assume the home
 // indicator's 34 pt at the bottom, a point being a 412th of the screen's width.
@@ -47,6 +48,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/LayoutLayer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -75,6 +77,10 @@ class Game {
 public:
     Game(const Shape& shape, const Language& language) {
         GameManager::ResetClassFields();
+        // The menu's page flags are class-wide: a page left open by the last engine would
+        // take this one's back key.
+        MainUIController::settings_opened = MainUIController::store_opened = false;
+        MainUIController::About_opened = MainUIController::Tutorial_opened = false;
         engine.Service<engine::Screen>().SetSize(shape.width, shape.height);
         engine.Service<engine::Input>();
         engine.Service<engine::UISystem>();
@@ -105,11 +111,15 @@ public:
         }
         return false;
     }
+    // Taps the control on the active object `name` as a finger would; false if there is none.
     bool Press(const std::string& name) {
         engine::SceneObject* o = engine.Service<engine::UISystem>().FindActive(name);
-        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (!button) return false;
-        button->Press();
+        if (!o) return false;
+        engine::PointerClickHandler* target = nullptr;
+        for (const auto& c : o->components())
+            if (auto* handler = dynamic_cast<engine::PointerClickHandler*>(c.get())) target = handler;
+        if (!target) return false;
+        target->OnPointerClick({});
         return true;
     }
 
@@ -294,6 +304,8 @@ std::vector<std::string> Problems(Game& g, const Shape& shape) {
             const Box& a = *onScreen[i];
             const Box& b = *onScreen[j];
             if (a.layer != b.layer || a.isLayer || b.isLayer) continue;
+            if (auto* marked = a.layer ? a.layer->GetComponent<engine::LayoutLayer>() : nullptr; marked && marked->partsOverlap)
+                continue;
             if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
             const float w = std::min(a.screen.x + a.screen.width, b.screen.x + b.screen.width) - std::max(a.screen.x, b.screen.x);
             const float h = std::min(a.screen.y + a.screen.height, b.screen.y + b.screen.height) - std::max(a.screen.y, b.screen.y);
