@@ -60,7 +60,7 @@ void Build(engine::Scene& scene) {
 
     // The first trapped penguin: low on the screen, clear of the penguin it points at.
     engine::SceneObject* rescue = Card(kit, "TrappedPenguin", canvas, {0, -470}, {860, 620}, kRescueTitle);
-    Picture(kit, rescue, "Rescue", "ui/tutorial_card_rescue", 20, {400, 300}, kTouchToFree, -220);
+    Picture(kit, rescue, "Rescue", "ui/tutorial_card_rescue", 25, {480, 360}, kTouchToFree, -220);
     popUp->TrappedPenguin = rescue;
 
     // Placed on the penguin's middle, its tip stops just above the penguin's head; it points

@@ -211,8 +211,10 @@ void Build(engine::Scene& scene) {
     ui->languageText = language;
 
     engine::SceneObject* arabicRow = Row(kit, "ArabicRow", canvas, -320);
-    menu::EnglishArabicLabel(kit, fonts, "ArabicText", arabicRow, {.position = {-80, 0}, .size = {560, 80}}, texts::kArabicEN,
-                             texts::kArabicAR, 46);
+    // Lined up with the other rows' labels.
+    menu::EnglishArabicLabel(kit, fonts, "ArabicText", arabicRow, {.position = {-50, 0}, .size = {560, 80}}, texts::kArabicEN,
+                             texts::kArabicAR, 46)
+        ->alignment = engine::TextAnchor::MiddleLeft;
     engine::Toggle* arabic = menu::Switch(kit, "ArabicToggle", arabicRow, {.position = {330, 0}, .size = {160, 90}});
     auto* arabicSwitch = arabic->gameObject()->AddComponent<ArabicLabelsToggle>();
     arabicSwitch->toggle = arabic;
