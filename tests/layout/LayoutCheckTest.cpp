@@ -162,7 +162,13 @@ const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {"logo", [](Game& g) { g.Open(0); return true; }},
         {"splash", [](Game& g) { g.Open(1); g.Frames(10); return true; }},
-        {"story", [](Game& g) { g.Open(2); g.Frames(40); return true; }},
+        // All four screens grown in (1.15 s each), before the story moves on to the menu.
+        {"story", [](Game& g) {
+             g.Open(2);
+             g.Frames(235);
+             engine::SceneObject* last = g.engine.Service<engine::UISystem>().FindActive("StoryScreen3");
+             return last && last->transform().localScale().x > 0.99f;
+         }},
         {"menu", Menu},
         {"settings", [](Game& g) { return MenuPage(g, &AnimateMenuUI::OpenSettingsPage); }},
         {"about", [](Game& g) { return MenuPage(g, &AnimateMenuUI::OpenSettingsPage) && (AnimateMenuUI::ins->OpenAboutPage(), g.Frames(70), true); }},
