@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutLayer.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -145,7 +146,9 @@ public:
         dim->raycastTarget = true;
         dim->blocksWorldTaps = true;
         engine::SceneObject* body = kit.Element(name + "Body", page, UIPlace::Fill());
-        kit.Panel(name + "Card", body, {.position = cardAt, .size = cardSize}, {.sprite = "ui/panel"});
+        // What the page holds lies on the card.
+        kit.Panel(name + "Card", body, {.position = cardAt, .size = cardSize}, {.sprite = "ui/panel"})
+            ->gameObject()->AddComponent<engine::LayoutLayer>();
         engine::Image* ribbon = kit.Panel(name + "Ribbon", body,
                                           {.position = {cardAt.x, cardAt.y + cardSize.y / 2 - 10}, .size = {720, 170}},
                                           {.sprite = "ui/ribbon"});
@@ -190,7 +193,7 @@ void BuildGameplayHud(engine::Scene& scene) {
     engine::Image* fishIcon = kit.Panel("CurrencyIcon", canvas, {.position = {-195, -144}, .size = {120, 80}, .anchor = {1, 1}},
                                         {.sprite = "pickups/fish"});
     hud->currencyIMG = fishIcon->gameObject();
-    hud->CurrencyTextUI = kit.Label("CurrencyTextUI", canvas, {.position = {-62, -144}, .size = {130, 100}, .anchor = {1, 1}},
+    hud->CurrencyTextUI = kit.Label("CurrencyTextUI", canvas, {.position = {-70, -144}, .size = {130, 100}, .anchor = {1, 1}},
                                     "0", {.size = 76, .color = kSnow, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false,
                                           .outlineWidth = kLabelRim, .outlineColor = kTextRim});
     // Sparks where the counter is in the world, over the doors.
@@ -208,6 +211,7 @@ void BuildGameplayHud(engine::Scene& scene) {
     // Child 0 holds the fill and the knob, so the level badges are drawn over the knob at the
     // bar's ends.
     engine::SceneObject* body = kit.Element("LevelBarBody", bar, UIPlace::Fill());
+    body->AddComponent<engine::LayoutLayer>()->partsOverlap = true;  // the knob rides the fill, under the badges
     engine::Image* fill = kit.Panel("LevelFill", body, {.size = {kBarSize.x - 24, kBarSize.y - 24}}, {.sprite = "ui/bar_fill"});
     fill->fillAmount = 0;
     engine::Image* pointer = kit.Panel("ProgressPointer", body, {.position = {0, 50}, .size = {70, 70}, .anchor = {0, 0}},

@@ -15,7 +15,7 @@ engine::RichText* LocalLabel(SceneKit& kit, const std::string& name, engine::Sce
     label->alignment = look.alignment;
     label->wrap = look.wrap;
     label->bestFit = true;
-    label->minSize = look.size * 0.5f;
+    label->minSize = look.size * kSmallestFit;
     label->outlineWidth = look.outlineWidth;
     label->outlineColor = look.outlineColor;
     label->raycastTarget = false;

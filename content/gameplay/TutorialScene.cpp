@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutLayer.h"
 #include "platform/ui/Text.h"
 
 namespace content {
@@ -26,14 +27,24 @@ engine::SceneObject* Card(SceneKit& kit, const std::string& name, engine::SceneO
     engine::Image* ribbon = kit.Panel(name + "Ribbon", card, {.position = {0, size.y / 2 - 10}, .size = {680, 160}},
                                       {.sprite = "ui/ribbon"});
     LocalLabel(kit, name + "Title", ribbon->gameObject(), {.position = {0, 12}, .size = {540, 100}}, title,
-               {.size = 66, .color = kSnow, .wrap = false});
+               {.size = 66, .color = kSnow, .wrap = false, .bestFit = true});
+    card->AddComponent<engine::LayoutLayer>();  // a pop-up over the run
     card->SetActive(false);
     return card;
 }
 
-void Line(SceneKit& kit, engine::SceneObject* card, const std::string& name, Vec2 at, Vec2 size, const menu::Words& text,
-          engine::Color color, float textSize = 50) {
-    LocalLabel(kit, name, card, {.position = at, .size = size}, text, {.size = textSize, .color = color});
+// Each card is up for 2.5 seconds: one short line under a picture that says the rest.
+const menu::Words kTapAcross{"Tap to jump across!", "Touche pour sauter !", "Toca para saltar!", "¡Toca para saltar!",
+                             "Tippe zum Springen!"};
+const menu::Words kTouchToFree{"Touch them to save them!", "Touche-les pour les sauver !", "Toca-lhes para os salvar!",
+                               "¡Tócalos para salvarlos!", "Berühre sie zum Retten!"};
+
+// The card's picture (480x360 art) with its line under it.
+void Picture(SceneKit& kit, engine::SceneObject* card, const std::string& name, const std::string& sprite, float y,
+             Vec2 size, const menu::Words& line, float lineY) {
+    kit.Panel(name + "Picture", card, {.position = {0, y}, .size = size}, {.sprite = sprite})->preserveAspect = true;
+    LocalLabel(kit, name + "Text", card, {.position = {0, lineY}, .size = {760, 100}}, line,
+               {.size = 62, .color = kSnow, .bestFit = true});
 }
 
 void Build(engine::Scene& scene) {
@@ -42,27 +53,21 @@ void Build(engine::Scene& scene) {
     canvas->GetComponent<engine::Canvas>()->sortingOrder = kTutorialCanvasOrder;
     auto* popUp = canvas->AddComponent<TutorialPopUp>();
 
-    // The first game: how to move and what to keep away from.
-    engine::SceneObject* gate = Card(kit, "BeforeGateTutorial", canvas, {0, 60}, {860, 980}, kHowToPlay);
-    kit.Panel("GateTap", gate, {.position = {0, 210}, .size = {230, 230}}, {.sprite = "ui/tutorial_tap"});
-    Line(kit, gate, "GateTapText", {0, 30}, {760, 120}, kTapToJump, kSnow, 58);
-    kit.Panel("GateIce", gate, {.position = {-300, -110}, .size = {70, 110}}, {.sprite = "walls/ice_layer"});
-    Line(kit, gate, "GateIceText", {50, -110}, {560, 110}, kIceGrows, kIce);
-    kit.Panel("GateLava", gate, {.position = {-300, -250}, .size = {70, 110}}, {.sprite = "walls/heat_layer"});
-    Line(kit, gate, "GateLavaText", {50, -250}, {560, 110}, kLavaMelts, kOrange);
-    Line(kit, gate, "GateSpikesText", {0, -380}, {760, 100}, kDodge, kGold, 54);
+    // The first game: a tap between the walls sends the penguin across.
+    engine::SceneObject* gate = Card(kit, "BeforeGateTutorial", canvas, {0, 60}, {860, 800}, kHowToPlay);
+    Picture(kit, gate, "Gate", "ui/tutorial_card_tap", 40, {600, 450}, kTapAcross, -290);
     popUp->BeforeGateTutorial = gate;
 
     // The first trapped penguin: low on the screen, clear of the penguin it points at.
     engine::SceneObject* rescue = Card(kit, "TrappedPenguin", canvas, {0, -470}, {860, 620}, kRescueTitle);
-    kit.Panel("RescuePenguin", rescue, {.position = {-270, -20}, .size = {170, 210}}, {.sprite = "rescue/trapped_penguin"});
-    Line(kit, rescue, "RescueText", {90, 40}, {560, 180}, kTouchToSave, kSnow, 52);
-    Line(kit, rescue, "RescueFishText", {90, -140}, {600, 140}, kBarToFish, kGold, 46);
+    Picture(kit, rescue, "Rescue", "ui/tutorial_card_rescue", 25, {480, 360}, kTouchToFree, -220);
     popUp->TrappedPenguin = rescue;
 
-    // Placed on the penguin's middle, its tip stops just above the penguin's head.
+    // Placed on the penguin's middle, its tip stops just above the penguin's head; it points
+    // into the game, over whatever is there.
     engine::Image* pointer = kit.Panel("TutorialPointer", canvas, {.size = {100, 138}, .pivot = {0.5f, -0.6f}},
                                        {.sprite = "ui/tutorial_pointer"});
+    pointer->gameObject()->AddComponent<engine::LayoutLayer>();
     pointer->gameObject()->SetActive(false);
     popUp->pointer = pointer->rectTransform();
 }

@@ -140,6 +140,7 @@ engine::Text* SceneKit::Label(const std::string& name, engine::SceneObject* pare
     label->alignment = look.alignment;
     label->wrap = look.wrap;
     label->bestFit = look.bestFit;
+    label->minSize = look.size * kSmallestFit;
     label->outlineWidth = look.outlineWidth;
     label->outlineColor = look.outlineColor;
     label->raycastTarget = false;

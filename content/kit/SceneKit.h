@@ -38,11 +38,14 @@ struct TextLook {
     std::shared_ptr<engine::Font> font;
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool wrap = true;
+    // Shrinks a text that does not fit, down to kSmallestFit of its size (then it wraps at spaces).
     bool bestFit = false;
     // A rim around the glyphs (canvas units; 0 for none), for text over the moving play field.
     float outlineWidth = 0;
     engine::Color outlineColor{0, 0, 0, 1};
 };
+// The smallest a best-fit label gets, as a share of its design size: smaller stops being read.
+inline constexpr float kSmallestFit = 0.7f;
 
 // How a control's face looks: a sprite from the catalogue tinted by color, or without an
 // address a plain coloured rectangle.

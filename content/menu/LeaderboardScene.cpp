@@ -22,7 +22,7 @@ namespace texts = menu::texts;
 void Build(engine::Scene& scene) {
     SceneKit kit(scene);
     menu::Fonts fonts(kit);
-    engine::SceneObject* canvas = kit.Canvas("LeaderboardCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "LeaderboardCanvas");
     canvas->GetComponent<engine::Canvas>()->sortingOrder = 20;  // over the menu
     menu::TapShield(kit, "LeaderboardShade", canvas);
     engine::SceneObject* panel = kit.Panel("LeaderboardPanel", canvas, {.size = {900, 1100}}, {.sprite = "ui/panel"})->gameObject();

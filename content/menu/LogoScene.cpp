@@ -15,7 +15,7 @@ void Build(engine::Scene& scene) {
     SceneKit kit(scene);
     menu::AddSurvivors(kit);
     kit.MainCamera(5, menu::kDeepSea);
-    engine::SceneObject* canvas = kit.Canvas("LogoCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "LogoCanvas");
     kit.Panel("Backdrop", canvas, UIPlace::Fill(), {.color = menu::kDeepSea});
     engine::Image* logo = kit.Panel("Vorn_Logo", canvas, {.position = {0, 60}, .size = {760, 760}}, {.sprite = "logo/studio"});
     logo->preserveAspect = true;

@@ -79,7 +79,7 @@ void Build(engine::Scene& scene) {
     kit.MainCamera(5, menu::kDeepSea);
     kit.Object("LocalizeManager")->AddComponent<Localize_Manager>();  // before the labels it serves
 
-    engine::SceneObject* canvas = kit.Canvas("MenuCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "MenuCanvas");
     menu::Backdrop(kit, canvas, "backgrounds/bg2");
     auto* ui = kit.Object("MainMenu")->AddComponent<MainUIController>();
     auto* animate = ui->gameObject()->AddComponent<AnimateMenuUI>();
@@ -87,7 +87,7 @@ void Build(engine::Scene& scene) {
     ui->OtherLanguageFont = fonts.other;
 
     // --- home layout -----------------------------------------------------------------------
-    engine::SceneObject* logo = kit.Panel("Logo", canvas, {.position = {0, 430}, .size = {1200, 693}}, {.sprite = "logo/logo"})
+    engine::SceneObject* logo = kit.Panel("Logo", canvas, {.position = {0, 400}, .size = {1200, 693}}, {.sprite = "logo/logo"})
                                     ->gameObject();
     logo->GetComponent<engine::Image>()->preserveAspect = true;
     logo->transform().SetLocalScale({AnimateMenuUI::kLogoScale, AnimateMenuUI::kLogoScale});
@@ -96,12 +96,14 @@ void Build(engine::Scene& scene) {
     menu::EnglishArabicLabel(kit, fonts, "Tagline", logo, {.position = {0, -430}, .size = {1400, 150}}, texts::kTaglineEN,
                              texts::kTaglineAR, 95, menu::kGold);
 
+    // Hung from its top edge, so at its place 200 below the screen's top it clears the fish
+    // counter in the corner and the logo below.
     engine::SceneObject* best = kit.Panel("TopHighScoreText", canvas,
-                                          {.position = {0, AnimateMenuUI::kHighScoreHiddenY}, .size = {560, 150}, .anchor = {0.5f, 1}},
+                                          {.position = {0, AnimateMenuUI::kHighScoreHiddenY}, .size = {420, 150}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
                                           {.sprite = "ui/panel_dim"})
                                     ->gameObject();
-    menu::LocalLabel(kit, fonts, "BestLabel", best, {.position = {0, 38}, .size = {500, 60}}, texts::kBest, 44, menu::kIce);
-    ui->highscoreText = menu::NumberLabel(kit, fonts, "highscoreText", best, {.position = {0, -22}, .size = {500, 80}}, 70,
+    menu::LocalLabel(kit, fonts, "BestLabel", best, {.position = {0, 40}, .size = {380, 50}}, texts::kBest, 44, menu::kIce);
+    ui->highscoreText = menu::NumberLabel(kit, fonts, "highscoreText", best, {.position = {0, -28}, .size = {380, 76}}, 70,
                                           menu::kGold);
     animate->TopHighScoreText = RectOf(best);
 
@@ -137,8 +139,11 @@ void Build(engine::Scene& scene) {
     const HomeButton row[] = {{"SettingsButton", "ui/button_blue", "ui/icon_settings", &texts::kSettings, -320},
                               {"LeaderboardButton", "ui/button_orange", "ui/icon_trophy", &texts::kRecords, 0},
                               {"ShopButton", "ui/button_green", "ui/icon_shop", &texts::kShop, 320}};
+    // The row stands on a strip lifted clear of a phone's home indicator (the buttons' own
+    // heights are what the menu's animation moves).
+    engine::SceneObject* rowStrip = kit.Element("HomeButtons", canvas, {.position = {0, 110}, .size = {1080, 0}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}});
     for (const HomeButton& b : row) {
-        engine::Button* button = IconButton(kit, b.name, canvas,
+        engine::Button* button = IconButton(kit, b.name, rowStrip,
                                             {.position = {b.x, AnimateMenuUI::kButtonsHiddenY}, .size = {180, 180}, .anchor = {0.5f, 0}},
                                             b.face, b.icon);
         menu::LocalLabel(kit, fonts, std::string(b.name) + "Caption", button->gameObject(),
@@ -150,11 +155,11 @@ void Build(engine::Scene& scene) {
     }
 
     engine::SceneObject* fish = kit.Panel("CurrencyIcon", canvas,
-                                          {.position = {210, AnimateMenuUI::kCurrencyIconHomeY}, .size = {340, 110}, .anchor = {0, 1}, .pivot = {0.5f, 1}},
+                                          {.position = {190, AnimateMenuUI::kCurrencyIconHomeY}, .size = {300, 110}, .anchor = {0, 1}, .pivot = {0.5f, 1}},
                                           {.sprite = "ui/panel_dim"})
                                     ->gameObject();
-    kit.Panel("FishIcon", fish, {.position = {-110, 0}, .size = {90, 90}}, {.sprite = "pickups/fish"})->preserveAspect = true;
-    ui->currencyText = menu::NumberLabel(kit, fonts, "currencyText", fish, {.position = {40, 0}, .size = {200, 90}}, 60,
+    kit.Panel("FishIcon", fish, {.position = {-100, 0}, .size = {90, 90}}, {.sprite = "pickups/fish"})->preserveAspect = true;
+    ui->currencyText = menu::NumberLabel(kit, fonts, "currencyText", fish, {.position = {40, 0}, .size = {180, 90}}, 60,
                                          menu::kGold);
     animate->currencyIcon = RectOf(fish);
 
@@ -172,8 +177,7 @@ void Build(engine::Scene& scene) {
         kit.Panel(std::string(rowName) + "Icon", r, {.position = {-390, 0}, .size = {90, 90}}, {.sprite = icon});
         menu::LocalLabel(kit, fonts, std::string(rowName) + "Text", r, {.position = {-200, 0}, .size = {260, 80}}, words, 46,
                          menu::kSnow, engine::TextAnchor::MiddleLeft);
-        engine::Slider* s = kit.Slider(sliderName, r, {.position = {200, 0}, .size = {460, 56}}, {.sprite = "ui/bar_back"},
-                                       {.sprite = "ui/bar_fill"}, stored);
+        engine::Slider* s = menu::VolumeSlider(kit, sliderName, r, {.position = {190, 0}, .size = {440, 56}}, stored);
         return std::make_pair(r, s);
     };
     auto [musicRow, music] = sliderRow("MusicRow", 440, "ui/icon_music", texts::kMusic, "musicSlider", 1);
@@ -185,10 +189,12 @@ void Build(engine::Scene& scene) {
 
     engine::SceneObject* vibrationRow = Row(kit, "VibrationRow", canvas, 60);
     kit.Panel("VibrationIcon", vibrationRow, {.position = {-390, 0}, .size = {90, 90}}, {.sprite = "ui/icon_vibrate"});
-    menu::LocalLabel(kit, fonts, "VibrationText", vibrationRow, {.position = {-80, 0}, .size = {500, 80}}, texts::kNoVibration,
+    menu::LocalLabel(kit, fonts, "VibrationText", vibrationRow, {.position = {-80, 0}, .size = {500, 80}}, texts::kVibration,
                      46, menu::kSnow, engine::TextAnchor::MiddleLeft);
-    engine::Toggle* vibrate = kit.Toggle("vibrateToggle", vibrationRow, {.position = {340, 0}, .size = {120, 120}},
-                                         {.sprite = "ui/toggle_off"}, {.sprite = "ui/icon_check"}, {80, 80});
+    engine::Toggle* vibrate = menu::Switch(kit, "vibrateToggle", vibrationRow, {.position = {330, 0}, .size = {160, 90}});
+    // The label says "Vibration", so the switch shows on while vibration is on; the toggle's
+    // own value keeps meaning "vibration off".
+    vibrate->showInverted = true;
     SceneKit::Listen(vibrate->onValueChanged, *ui, &MainUIController::OnToggleVibration);
     ui->vibrateToggle = vibrate;
 
@@ -205,10 +211,11 @@ void Build(engine::Scene& scene) {
     ui->languageText = language;
 
     engine::SceneObject* arabicRow = Row(kit, "ArabicRow", canvas, -320);
-    menu::EnglishArabicLabel(kit, fonts, "ArabicText", arabicRow, {.position = {-80, 0}, .size = {560, 80}}, texts::kArabicEN,
-                             texts::kArabicAR, 46);
-    engine::Toggle* arabic = kit.Toggle("ArabicToggle", arabicRow, {.position = {340, 0}, .size = {120, 120}},
-                                        {.sprite = "ui/toggle_off"}, {.sprite = "ui/icon_check"}, {80, 80});
+    // Lined up with the other rows' labels.
+    menu::EnglishArabicLabel(kit, fonts, "ArabicText", arabicRow, {.position = {-50, 0}, .size = {560, 80}}, texts::kArabicEN,
+                             texts::kArabicAR, 46)
+        ->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Toggle* arabic = menu::Switch(kit, "ArabicToggle", arabicRow, {.position = {330, 0}, .size = {160, 90}});
     auto* arabicSwitch = arabic->gameObject()->AddComponent<ArabicLabelsToggle>();
     arabicSwitch->toggle = arabic;
     SceneKit::Listen(arabic->onValueChanged, *arabicSwitch, &ArabicLabelsToggle::OnValueChanged);
@@ -216,10 +223,11 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* pagesRow = Row(kit, "PagesRow", canvas, -540, 200);
     engine::Button* about = kit.Button("AboutButton", pagesRow, {.position = {-225, 0}, .size = {400, 150}},
                                        {.sprite = "ui/button_wide_blue"});
-    menu::LocalLabel(kit, fonts, "AboutButtonText", about->gameObject(), {.size = {340, 110}}, texts::kAbout, 50);
+    // One line, clear of the button's shine: a long name shrinks rather than wraps into it.
+    menu::LocalLabel(kit, fonts, "AboutButtonText", about->gameObject(), {.position = {0, -6}, .size = {350, 76}}, texts::kAbout, 50);
     engine::Button* tutorial = kit.Button("TutorialButton", pagesRow, {.position = {225, 0}, .size = {400, 150}},
                                           {.sprite = "ui/button_wide_green"});
-    menu::LocalLabel(kit, fonts, "TutorialButtonText", tutorial->gameObject(), {.size = {340, 110}}, texts::kHowToPlay, 46);
+    menu::LocalLabel(kit, fonts, "TutorialButtonText", tutorial->gameObject(), {.position = {0, -6}, .size = {350, 76}}, texts::kHowToPlay, 46);
     SceneKit::Listen(about->onClick, *animate, &AnimateMenuUI::OpenAboutPage);
     SceneKit::Listen(tutorial->onClick, *animate, &AnimateMenuUI::OpenTutorialPage);
     for (engine::SceneObject* item : {title, musicRow, soundRow, vibrationRow, languageRow, arabicRow, pagesRow})
@@ -259,10 +267,10 @@ void Build(engine::Scene& scene) {
     animate->tutCloseBTN = RectOf(tutClose);
 
     // --- rewards page ----------------------------------------------------------------------
-    engine::SceneObject* page = kit.Panel("RewardPage", canvas, {.position = {0, -40}, .size = {900, 1180}}, {.sprite = "ui/panel"})
-                                    ->gameObject();
+    engine::SceneObject* page = menu::Layer(
+        kit.Panel("RewardPage", canvas, {.position = {0, -40}, .size = {900, 1180}}, {.sprite = "ui/panel"})->gameObject());
     page->GetComponent<engine::Image>()->raycastTarget = true;  // the home buttons beneath wait
-    menu::LocalLabel(kit, fonts, "RewardTitle", page, {.position = {0, 480}, .size = {800, 110}}, texts::kRewards, 76, menu::kGold);
+    menu::LocalLabel(kit, fonts, "RewardTitle", page, {.position = {0, 480}, .size = {440, 110}}, texts::kRewards, 76, menu::kGold);
     kit.Panel("RewardGift", page, {.position = {0, 300}, .size = {200, 200}}, {.color = menu::kGold, .sprite = "ui/icon_gift"});
     kit.Panel("RewardFish", page, {.position = {-250, 300}, .size = {130, 130}}, {.sprite = "pickups/fish"})->preserveAspect = true;
     kit.Panel("RewardPenguin", page, {.position = {250, 300}, .size = {130, 130}}, {.sprite = "rescue/mini_penguin"})->preserveAspect =
@@ -270,7 +278,8 @@ void Build(engine::Scene& scene) {
     menu::LocalLabel(kit, fonts, "RewardText", page, {.position = {0, -180}, .size = {780, 700}}, texts::kRewardsBody, 48);
     page->transform().SetLocalScale({0, 0});
     animate->rewardPage = page;
-    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", canvas, -470);  // on the page's corner
+    // On the page's corner, and scaled with it.
+    engine::Button* rewardsClose = CloseButton(kit, "RewardsClose", page, -90);
     SceneKit::Listen(rewardsClose->onClick, *animate, &AnimateMenuUI::CloseRewards);
     animate->dailyrewardCloseBTN = RectOf(rewardsClose);
 
@@ -278,7 +287,7 @@ void Build(engine::Scene& scene) {
     engine::Image* ground = menu::TapShield(kit, "Quit_Ground", canvas);
     ground->gameObject()->SetActive(false);
     ui->Quit_Ground = ground->gameObject();
-    engine::SceneObject* popup = kit.Panel("Quit_Popup", canvas, {.size = {560, 360}}, {.sprite = "ui/panel"})->gameObject();
+    engine::SceneObject* popup = menu::Layer(kit.Panel("Quit_Popup", canvas, {.size = {560, 360}}, {.sprite = "ui/panel"})->gameObject());
     menu::LocalLabel(kit, fonts, "QuitText", popup, {.position = {0, 70}, .size = {480, 120}}, texts::kQuit, 44);
     engine::Button* yes = kit.Button("QuitConfirm", popup, {.position = {-120, -90}, .size = {210, 110}}, {.sprite = "ui/button_red"});
     menu::LocalLabel(kit, fonts, "QuitConfirmText", yes->gameObject(), UIPlace::Fill(), texts::kYes, 44);

@@ -10,8 +10,12 @@
 #include "platform/object/RectTransform.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutLayer.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "game/scenes/SceneController.h"
 #include "game/scenes/SceneFader.h"
 
@@ -32,7 +36,7 @@ engine::RichText* StyledLabel(SceneKit& kit, const std::string& name, engine::Sc
     label->color = color;
     label->alignment = alignment;
     label->bestFit = true;
-    label->minSize = size * 0.5f;
+    label->minSize = size * kSmallestFit;
     label->raycastTarget = false;
     return label;
 }
@@ -65,13 +69,35 @@ engine::RichText* NumberLabel(SceneKit& kit, const Fonts& fonts, const std::stri
 engine::Text* EnglishArabicLabel(SceneKit& kit, const Fonts& fonts, const std::string& name,
                                  engine::SceneObject* parent, const UIPlace& place, const std::string& english,
                                  const std::string& arabic, float size, engine::Color color) {
-    engine::Text* label = kit.Label(name, parent, place, english, {.size = size, .color = color, .font = fonts.latin});
+    engine::Text* label =
+        kit.Label(name, parent, place, english, {.size = size, .color = color, .font = fonts.latin, .bestFit = true});
     auto* local = label->gameObject()->AddComponent<UI_Localization>();
     local->text_EN = english;
     local->text_AR = arabic;
     local->font_EN = fonts.latin;
     local->font_AR = fonts.arabic;
     return label;
+}
+
+engine::Slider* VolumeSlider(SceneKit& kit, const std::string& name, engine::SceneObject* parent, const UIPlace& place,
+                             float value) {
+    engine::Slider* slider = kit.Slider(name, parent, place, {.sprite = "ui/bar_back"}, {.sprite = "ui/bar_fill"}, value);
+    // The knob rides the fill's end, so it is wherever the value is, under the finger while
+    // it drags.
+    const float knob = place.size.y * 1.6f;
+    kit.Panel(name + "Knob", slider->fillRect.Get()->gameObject(), {.size = {knob, knob}, .anchor = {1, 0.5f}},
+              {.sprite = "ui/slider_handle"});
+    return slider;
+}
+
+engine::Toggle* Switch(SceneKit& kit, const std::string& name, engine::SceneObject* parent, const UIPlace& place) {
+    engine::Toggle* toggle =
+        kit.Toggle(name, parent, place, {.sprite = "ui/switch_track"}, {.sprite = "ui/switch_track_on"}, place.size);
+    // On the lit track, so it is drawn over both tracks.
+    const float knob = place.size.y * 0.84f;
+    engine::Image* k = kit.Panel(name + "Knob", toggle->graphic.Get()->gameObject(), {.size = {knob, knob}}, {.sprite = "ui/switch_knob"});
+    toggle->knob = k->rectTransform();
+    return toggle;
 }
 
 void ClickSound(engine::Button* button) {
@@ -101,6 +127,17 @@ void AddSurvivors(SceneKit& kit) {
     engine::SceneObject* keepers = kit.Object("SceneControl");
     keepers->AddComponent<SceneController>();
     keepers->AddComponent<LocalizationManager>();
+}
+
+engine::SceneObject* FittedCanvas(SceneKit& kit, const std::string& name) {
+    engine::SceneObject* canvas = kit.Canvas(name);
+    canvas->GetComponent<engine::CanvasScaler>()->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    return canvas;
+}
+
+engine::SceneObject* Layer(engine::SceneObject* element, bool partsOverlap) {
+    element->AddComponent<engine::LayoutLayer>()->partsOverlap = partsOverlap;
+    return element;
 }
 
 void AddFader(SceneKit& kit, engine::SceneObject* canvas) {

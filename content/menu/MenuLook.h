@@ -9,6 +9,8 @@ namespace engine {
 class Button;
 class Font;
 class RichText;
+class Slider;
+class Toggle;
 }  // namespace engine
 
 namespace content::menu {
@@ -50,6 +52,11 @@ engine::RichText* NumberLabel(SceneKit& kit, const Fonts& fonts, const std::stri
 engine::Text* EnglishArabicLabel(SceneKit& kit, const Fonts& fonts, const std::string& name,
                                  engine::SceneObject* parent, const UIPlace& place, const std::string& english,
                                  const std::string& arabic, float size, engine::Color color = kSnow);
+// A volume slider with a knob at the value's end.
+engine::Slider* VolumeSlider(SceneKit& kit, const std::string& name, engine::SceneObject* parent, const UIPlace& place,
+                             float value);
+// An on/off switch whose knob slides to the side it shows, over a track that lights up when on.
+engine::Toggle* Switch(SceneKit& kit, const std::string& name, engine::SceneObject* parent, const UIPlace& place);
 // Plays the menu's click when the button is pressed (the menu's own operations that already
 // click are not given one).
 void ClickSound(engine::Button* button);
@@ -60,6 +67,12 @@ engine::Image* TapShield(SceneKit& kit, const std::string& name, engine::SceneOb
 // The app's survivors: game controller and audio, scene controller, language keeper. Every
 // scene the app may start in brings them; the first copies stay.
 void AddSurvivors(SceneKit& kit);
+// A canvas on which the whole 1080x1920 reference screen fits at every shape: a tall phone
+// gains room above and below, a desktop's 3:4 at the sides.
+engine::SceneObject* FittedCanvas(SceneKit& kit, const std::string& name);
+// Marks an element as a layer (engine::LayoutLayer): a pop-up, or with partsOverlap a drawing
+// of several pieces, that is meant to lie over what is around it. Returns the element.
+engine::SceneObject* Layer(engine::SceneObject* element, bool partsOverlap = false);
 // The overlay every start-up and menu scene fades from: a frosty vignette.
 void AddFader(SceneKit& kit, engine::SceneObject* canvas);
 

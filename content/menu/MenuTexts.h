@@ -10,7 +10,7 @@ inline const Words kBest{"BEST", "RECORD", "RECORDE", "RÉCORD", "REKORD"};
 inline const Words kSettings{"Settings", "Paramètres", "Definições", "Ajustes", "Einstellungen"};
 inline const Words kMusic{"Music", "Musique", "Música", "Música", "Musik"};
 inline const Words kSound{"Sound", "Son", "Som", "Sonido", "Ton"};
-inline const Words kNoVibration{"No vibration", "Sans vibration", "Sem vibração", "Sin vibración", "Keine Vibration"};
+inline const Words kVibration{"Vibration", "Vibration", "Vibração", "Vibración", "Vibration"};
 inline const Words kLanguage{"Language", "Langue", "Idioma", "Idioma", "Sprache"};
 inline const Words kAbout{"About", "À propos", "Sobre", "Acerca de", "Über"};
 inline const Words kHowToPlay{"How to play", "Comment jouer", "Como jogar", "Cómo jugar", "Spielanleitung"};

@@ -28,7 +28,7 @@ constexpr float kPrices[] = {0, 60, 120, 200, 300, 500};
 void Build(engine::Scene& scene) {
     SceneKit kit(scene);
     menu::Fonts fonts(kit);
-    engine::SceneObject* canvas = kit.Canvas("ShopCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "ShopCanvas");
     canvas->GetComponent<engine::Canvas>()->sortingOrder = 20;  // over the menu
     menu::TapShield(kit, "ShopShade", canvas);
     engine::SceneObject* panel = kit.Panel("ShopPanel", canvas, {.position = {0, -20}, .size = {1020, 1250}}, {.sprite = "ui/panel"})
@@ -63,7 +63,7 @@ void Build(engine::Scene& scene) {
         shop->Subscribe(button);
         button->ID = id;
         button->price = kPrices[id];
-        engine::Image* preview = kit.Panel("Preview" + n, tile, {.position = {0, 30}, .size = {230, 230}},
+        engine::Image* preview = kit.Panel("Preview" + n, tile, {.position = {0, 40}, .size = {210, 210}},
                                            {.sprite = "penguin/penguin_" + n});
         preview->preserveAspect = true;
         button->previewIcon = preview;
@@ -73,7 +73,8 @@ void Build(engine::Scene& scene) {
         kit.Panel("PriceFish" + n, badge, {.position = {-80, 0}, .size = {56, 56}}, {.sprite = "pickups/fish"})->preserveAspect = true;
         button->priceText = menu::NumberLabel(kit, fonts, "Price" + n, badge, {.position = {30, 0}, .size = {160, 64}}, 46, menu::kSnow);
         button->buyInfoIcon = badge;
-        button->equippedIcon = kit.Panel("Worn" + n, tile, {.position = {110, 110}, .size = {80, 80}},
+        // The worn mark sits on the picture's corner.
+        button->equippedIcon = kit.Panel("Worn" + n, preview->gameObject(), {.position = {95, 95}, .size = {80, 80}},
                                          {.color = {0.4f, 1, 0.5f, 1}, .sprite = "ui/icon_check"})
                                    ->gameObject();
     }

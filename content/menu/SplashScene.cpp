@@ -17,7 +17,7 @@ void Build(engine::Scene& scene) {
     menu::AddSurvivors(kit);
     menu::Fonts fonts(kit);
     kit.MainCamera(5, menu::kDeepSea);
-    engine::SceneObject* canvas = kit.Canvas("SplashCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "SplashCanvas");
     menu::Backdrop(kit, canvas, "backgrounds/bg1");
     kit.Panel("Logo", canvas, {.position = {0, 380}, .size = {1000, 578}}, {.sprite = "logo/logo"})->preserveAspect = true;
     auto bar = kit.FillBar("LoadingBar", canvas, {.position = {0, -560}, .size = {820, 96}}, {.sprite = "ui/bar_back"},

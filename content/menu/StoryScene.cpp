@@ -65,7 +65,7 @@ void Build(engine::Scene& scene) {
     menu::AddSurvivors(kit);
     menu::Fonts fonts(kit);
     kit.MainCamera(5, menu::kDeepSea);
-    engine::SceneObject* canvas = kit.Canvas("StoryCanvas");
+    engine::SceneObject* canvas = menu::FittedCanvas(kit, "StoryCanvas");
     menu::Backdrop(kit, canvas, "backgrounds/bg2");
     engine::SceneObject* group = kit.Element("StoryGroup", canvas, UIPlace::Fill());
     for (int i = 0; i < 4; ++i) {
@@ -74,8 +74,9 @@ void Build(engine::Scene& scene) {
         engine::SceneObject* screen = kit.Panel("StoryScreen" + std::to_string(i), group, {.position = at, .size = {510, 860}},
                                                 {.sprite = "ui/panel"})
                                           ->gameObject();
-        engine::SceneObject* picture =
-            kit.Panel("Picture", screen, {.position = {0, 150}, .size = {440, 500}}, {.color = s.sky})->gameObject();
+        // A drawing of several pieces that lie over each other.
+        engine::SceneObject* picture = menu::Layer(
+            kit.Panel("Picture", screen, {.position = {0, 150}, .size = {440, 500}}, {.color = s.sky})->gameObject(), true);
         for (const Piece& p : s.pieces) {
             // A piece without a sprite is a block of colour (the ice floe).
             std::string sprite = p.sprite ? p.sprite : "";

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.height = static_cast<float>(data[2]) * 4;
     settings.alignment = static_cast<engine::TextAnchor>(flags % 9);
     settings.wrap = (flags & 0x10) != 0;
+    settings.breakWords = (data[2] & 1) != 0;
     settings.lineSpacing = 0.5f + static_cast<float>(data[3] % 4) * 0.5f;
     std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 

@@ -110,12 +110,18 @@ void GameUIController::Start() {
 
 void GameUIController::Update() {
     PauseIfLeftWhileOpening();
+    engine::Input* input = engine().FindService<engine::Input>();
+    // On the pause page the back key resumes, as the page's own button does (through the
+    // countdown); read on every frame there, so that no press on the page is lost.
+    if (input && input->backPressed() && game_paused) {
+        engine::SceneObject* page = PausePanel.Get();
+        if (page && page->activeInHierarchy()) ResumeFromPause();
+    }
     // Outside play a refresh every 15th frame is enough.
     if (GameManager::GAME_STATE() != eGameState::playing && engine::Time::frameCount() % 15 != 0) return;
     UpdateScoreUI();
     UpdateProgressBar();
-    if (auto* input = engine().FindService<engine::Input>())
-        if (input->backPressed() && !game_paused) Pause();
+    if (input && input->backPressed() && !game_paused) Pause();
 }
 
 // --- display --------------------------------------------------------------------------------

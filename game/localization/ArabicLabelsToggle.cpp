@@ -1,7 +1,10 @@
 #include "game/localization/ArabicLabelsToggle.h"
 
 #include "game/core/PreferenceKeys.h"
+#include "game/localization/Localize_Manager.h"
 #include "platform/prefs/PreferenceStore.h"
+
+engine::Event<> ArabicLabelsToggle::LABELS_CHANGED;
 
 void ArabicLabelsToggle::Start() {
     if (!toggle) toggle = GetComponent<engine::Toggle>();
@@ -9,5 +12,8 @@ void ArabicLabelsToggle::Start() {
 }
 
 void ArabicLabelsToggle::OnValueChanged(bool arabic) {
-    engine::PlayerPrefs::SetString(PreferenceKeys::Lang, arabic ? "ar" : "en");
+    const char* code = arabic ? "ar" : "en";
+    engine::PlayerPrefs::SetString(PreferenceKeys::Lang, code);
+    Localize_Manager::lang = code;
+    LABELS_CHANGED.Invoke();
 }

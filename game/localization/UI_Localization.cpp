@@ -1,11 +1,16 @@
 #include "game/localization/UI_Localization.h"
 
 #include "game/core/PreferenceKeys.h"
+#include "game/localization/ArabicLabelsToggle.h"
 #include "game/localization/Localize_Manager.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/text/ArabicShaping.h"
 #include "platform/ui/Text.h"
+
+void UI_Localization::OnEnable() { ArabicLabelsToggle::LABELS_CHANGED.Subscribe(this, &UI_Localization::Localize); }
+
+void UI_Localization::OnDisable() { ArabicLabelsToggle::LABELS_CHANGED.Unsubscribe(this, &UI_Localization::Localize); }
 
 void UI_Localization::Start() { Localize(); }
 

@@ -8,5 +8,13 @@ void OpenHyperLinks::OnPointerClick(const engine::PointerEventData& event) {
     if (!linkText) return;
     int index = linkText->FindLinkAt(event.position);
     if (index == -1) return;
+    if (flash_) StopRoutine(flash_);
+    flash_ = StartRoutine(Flash(index));
     if (engine::Device* device = engine::Device::Current()) device->OpenURL(linkText->LinkId(index));
+}
+
+engine::Routine OpenHyperLinks::Flash(int link) {
+    if (engine::RichText* label = linkText.Get()) label->SetPressedLink(link);
+    co_await engine::RealSeconds{kFlashSeconds};
+    if (engine::RichText* label = linkText.Get()) label->SetPressedLink(-1);
 }

@@ -28,6 +28,7 @@ void TextLayout::Clear() {
     lineCount_ = 0;
     preferred_ = {};
     overflows_ = false;
+    brokeInsideWord_ = false;
 }
 
 float TextLayout::Width(int begin, int end) const {
@@ -36,7 +37,8 @@ float TextLayout::Width(int begin, int end) const {
            items_[static_cast<size_t>(begin)].kernBefore;
 }
 
-void TextLayout::BreakParagraph(int begin, int end, bool rightToLeft, float maxWidth, std::vector<Line>& lines) {
+void TextLayout::BreakParagraph(int begin, int end, bool rightToLeft, float maxWidth, bool breakWords,
+                                std::vector<Line>& lines) {
     const int n = end - begin;
     if (n == 0) {
         lines.push_back({begin, begin});
@@ -71,7 +73,15 @@ void TextLayout::BreakParagraph(int begin, int end, bool rightToLeft, float maxW
                 continue;
             }
             if (k > start && width(start, k + 1) > maxWidth + 0.001f) {
+                if (lastSpace <= start && !breakWords) {
+                    // Keep the word whole: the line runs on to the next space.
+                    while (k < n && !IsSpace(at(k).cp)) ++k;
+                    if (k == n) break;
+                    lastSpace = k;
+                    continue;
+                }
                 int cut = lastSpace > start ? lastSpace : k;
+                if (cut == k) brokeInsideWord_ = true;
                 lines.push_back(trimmed(start, cut));
                 start = cut;
                 while (start < n && IsSpace(at(start).cp)) ++start;
@@ -117,7 +127,7 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Font& font, const
         if (i == n || items_[static_cast<size_t>(i)].cp == U'\n') {
             bool rtl = false;
             for (int k = paraStart; k < i && !rtl; ++k) rtl = IsRtlLetter(items_[static_cast<size_t>(k)].cp);
-            BreakParagraph(paraStart, i, rtl, maxWidth, lines_);
+            BreakParagraph(paraStart, i, rtl, maxWidth, settings.breakWords, lines_);
             paraStart = i + 1;
         }
     }

@@ -34,6 +34,9 @@ struct TextLayoutSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;  // break lines at word boundaries to fit the width
     float lineSpacing = 1;
+    // A word wider than the line is cut where the line ends (on), or kept whole and left to run
+    // past the edge (off), which overflows() reports so a best-fit label shrinks instead.
+    bool breakWords = true;
 };
 
 // One placed glyph. Coordinates are the rectangle's own: origin bottom-left, y up.
@@ -70,6 +73,8 @@ public:
     Vec2 preferredSize() const { return preferred_; }
     // The text does not fit the rectangle (too tall, or a line wider than it).
     bool overflows() const { return overflows_; }
+    // A line ends inside a word (a word wider than the line was cut).
+    bool brokeInsideWord() const { return brokeInsideWord_; }
     // Index of the link whose glyphs cover the point (rectangle coordinates), or -1.
     int LinkAt(Vec2 point) const;
 
@@ -88,7 +93,7 @@ private:
     struct Line {
         int begin, end;  // items, in display order
     };
-    void BreakParagraph(int begin, int end, bool rightToLeft, float maxWidth, std::vector<Line>& lines);
+    void BreakParagraph(int begin, int end, bool rightToLeft, float maxWidth, bool breakWords, std::vector<Line>& lines);
     float Width(int begin, int end) const;
 
     std::vector<LaidGlyph> glyphs_;
@@ -98,6 +103,7 @@ private:
     int lineCount_ = 0;
     Vec2 preferred_{};
     bool overflows_ = false;
+    bool brokeInsideWord_ = false;
 };
 
 // Display text that reads right to left: it holds Arabic or Hebrew letters.

@@ -15,11 +15,15 @@ class SceneObject;
 // Scales a canvas from a reference screen, as phones of every size need.
 //   ScaleWithScreenSize: scale = width ratio ^ (1 - match) x height ratio ^ match (a
 //     logarithmic blend), where match 0 fits the reference width and 1 its height.
+//     Under Expand, scale = the smaller ratio instead, so the whole reference screen fits on
+//     any shape and the longer side gains room (what a layout drawn for one shape needs).
 //   ConstantPixelSize: scale = scaleFactor.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
     float scaleFactor = 1;

@@ -22,7 +22,14 @@ void RichText::MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const
     runs = parsed_.runs;
     for (TextRun& run : runs) {
         if (run.style.size == fontSize) run.style.size = base.size;
+        if (pressedLink_ >= 0 && run.style.link == pressedLink_) run.style.color = pressedLinkColor;
     }
+}
+
+void RichText::SetPressedLink(int index) {
+    if (index == pressedLink_) return;
+    pressedLink_ = index;
+    Invalidate();
 }
 
 int RichText::linkCount() const {

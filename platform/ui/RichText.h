@@ -19,6 +19,11 @@ public:
     int linkCount() const;
     // The text without its tags.
     std::string PlainText() const;
+    // Draws link `index` in pressedLinkColor to show it was tapped (the layout stays as it is);
+    // -1 for none.
+    void SetPressedLink(int index);
+    int pressedLink() const { return pressedLink_; }
+    Color pressedLinkColor{1, 1, 1, 1};
 
 protected:
     void MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const override;
@@ -29,6 +34,7 @@ private:
     mutable std::string parsedFrom_;
     mutable TextStyle parsedBase_;
     mutable bool parsedValid_ = false;
+    int pressedLink_ = -1;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void Text::MakeRuns(const TextStyle& base, std::vector<TextRun>& runs) const {
 
 void Text::Rebuild(const Rect& rect) const {
     const Font* f = usedFont();
-    LayoutInputs inputs{f, fontSize, minSize, lineSpacing, {rect.width, rect.height}, alignment, wrap, bestFit, color};
+    LayoutInputs inputs{f, fontSize, minSize, lineSpacing, {rect.width, rect.height}, alignment, wrap, breakWords, bestFit, color};
     if (cacheValid_ && cachedText_ == text && cachedInputs_ == inputs) return;
     cacheValid_ = true;
     cachedText_ = text;
@@ -31,7 +31,7 @@ void Text::Rebuild(const Rect& rect) const {
         layout_.Clear();
         return;
     }
-    TextLayoutSettings settings{rect.width, rect.height, alignment, wrap, lineSpacing};
+    TextLayoutSettings settings{rect.width, rect.height, alignment, wrap, lineSpacing, breakWords};
     auto build = [&](float s) {
         TextStyle base;
         base.size = s;

@@ -13,6 +13,8 @@ namespace engine {
 // there is none); its text is still readable by game code and the runner.
 //   fontSize: em size in canvas units.
 //   wrap: break lines at word boundaries to fit the width (off: lines run past the edges).
+//   breakWords: a word wider than the line is cut (on) or kept whole, overflowing (off), so
+//     best fit shrinks the label until its longest word fits.
 //   bestFit: shrink the size, down to minSize, until the text fits the rectangle; never grows
 //     past fontSize.
 //   outlineWidth, outlineColor: a rim of that width (canvas units; 0 for none) drawn behind
@@ -26,6 +28,7 @@ public:
     float fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    bool breakWords = false;
     float lineSpacing = 1;
     bool bestFit = false;
     float minSize = 10;
@@ -61,7 +64,7 @@ private:
         float size = 0, minSize = 0, lineSpacing = 0;
         Vec2 rect{};
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = true, bestFit = false;
+        bool wrap = true, breakWords = false, bestFit = false;
         Color color;
         bool operator==(const LayoutInputs&) const = default;
     };

@@ -148,23 +148,40 @@ TEST_F(LocalizationTest, AKeyedLabelShowsItsFieldAndKeepsItsTextWithoutOne) {
 
 namespace {
 
-// The settings page's switch: it shows the stored choice and stores the new one; the labels take
-// it up with the next Localize_Manager.
-TEST_F(LocalizationTest, TheArabicSwitchStoresLangForTheNextMenu) {
-    prefs().SetString("lang", "ar");
+// The settings page's switch shows the stored choice, stores the new one, and turns the basic
+// labels at once, both ways, outside a scene named "Settings" too.
+TEST_F(UILocalizationTest, TheArabicSwitchAppliesAtOnceBothWays) {
+    engine.CreateObject("Manager")->AddComponent<Localize_Manager>();
+    UI_Localization* l = Label();
     engine::SceneObject* o = engine.CreateObject("ArabicToggle");
     auto* toggle = o->AddComponent<engine::Toggle>();
     auto* arabic = o->AddComponent<ArabicLabelsToggle>();
     toggle->onValueChanged.AddListener(*arabic, [arabic](bool on) { arabic->OnValueChanged(on); });
     Frame();
-    EXPECT_TRUE(toggle->isOn());
-    toggle->SetIsOn(false);
-    EXPECT_EQ(prefs().GetString("lang"), "en");
-    toggle->SetIsOn(true);
-    EXPECT_EQ(prefs().GetString("lang"), "ar");
-    engine.CreateObject("Manager")->AddComponent<Localize_Manager>();
+    ASSERT_FALSE(toggle->isOn());
+    ASSERT_EQ(label->text, "Play");
+    const std::string shaped = engine::ArabicFixer::Fix(l->text_AR, false, false);
+    struct Step {
+        bool on;
+        const char* lang;
+        std::string text;
+        std::shared_ptr<engine::Font> font;
+    };
+    for (const Step& step : {Step{true, "ar", shaped, arabicFont}, Step{false, "en", "Play", englishFont}}) {
+        SCOPED_TRACE(step.lang);
+        toggle->SetIsOn(step.on);
+        EXPECT_EQ(prefs().GetString("lang"), step.lang);
+        EXPECT_EQ(Localize_Manager::lang, step.lang);
+        EXPECT_EQ(label->text, step.text);  // before any frame runs
+        EXPECT_EQ(label->font, step.font);
+    }
+    // A stored "ar" shows the switch on when the page opens.
+    prefs().SetString("lang", "ar");
+    engine::SceneObject* again = engine.CreateObject("ArabicToggle2");
+    auto* shown = again->AddComponent<engine::Toggle>();
+    again->AddComponent<ArabicLabelsToggle>();
     Frame();
-    EXPECT_EQ(Localize_Manager::lang, "ar");
+    EXPECT_TRUE(shown->isOn());
 }
 
 }  // namespace

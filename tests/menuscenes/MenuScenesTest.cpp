@@ -9,6 +9,11 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UISystem.h"
 #include "game/scenes/SceneController.h"
+#include "game/menus/MainUIController.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace {
 
@@ -48,6 +53,34 @@ TEST_F(MenuScenesTest, SceneLoadsKeepOneSetOfTheAppsKeepersAndNoLeftovers) {
     EXPECT_EQ(SceneController::Instance.Get(), controller);
     EXPECT_EQ(LocalizationManager::Instance.Get(), language);
     EXPECT_EQ(Survivors(), survivors);
+}
+
+// The settings page's controls show what their labels say: the vibration switch is on while
+// vibration is on (the toggle's value keeps meaning "vibration off"), and a slider's knob
+// stands at its value.
+TEST_F(MenuScenesTest, TheSettingsControlsShowWhatTheySay) {
+    engine.Service<engine::PreferenceStore>().SetFloat("MusicVolume", 0.25f);
+    scenes().LoadSceneNow(3);
+    Frames(2);
+    auto* ui = MainUIController::ins.Get();
+    ASSERT_TRUE(ui && ui->vibrateToggle && ui->musicSlider);
+    EXPECT_FALSE(ui->vibrateToggle->isOn());
+    EXPECT_TRUE(ui->vibrateToggle->showsOn());
+    ui->vibrateToggle->SetIsOn(true);
+    EXPECT_EQ(engine.Service<engine::PreferenceStore>().GetInt("Vibration", 1), 0);
+    EXPECT_FALSE(ui->vibrateToggle->showsOn());
+
+    engine::Slider* slider = ui->musicSlider.Get();
+    engine::SceneObject* knob = engine.Service<engine::UISystem>().FindActive("musicSliderKnob");
+    ASSERT_TRUE(knob);
+    auto* canvas = engine::Canvas::RootOf(*knob);
+    canvas->UpdateLayout();
+    const engine::Rect track = canvas->FindNode(*slider->gameObject())->canvasRect;
+    const engine::Rect at = canvas->FindNode(*knob)->canvasRect;
+    EXPECT_NEAR(at.center().x, track.x + 0.25f * track.width, 1);
+    slider->SetValue(0.8f);
+    canvas->UpdateLayout();
+    EXPECT_NEAR(canvas->FindNode(*knob)->canvasRect.center().x, track.x + 0.8f * track.width, 1);
 }
 
 }  // namespace

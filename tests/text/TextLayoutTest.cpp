@@ -59,6 +59,36 @@ TEST(TextLayout, WrapsAtWordBoundariesAndBreaksWordsThatCannotFit) {
     EXPECT_NEAR(blank.preferredSize().x, 5 * adv, 1e-3);
 }
 
+// Without word breaking a word wider than the line stays whole on a line of its own (and the
+// layout overflows); with it the word is cut, and the layout says so.
+TEST(TextLayout, KeepsWordsWholeUnlessToldToBreakThem) {
+    REQUIRE_FONT(mono, kMono);
+    const float adv = mono->Advance(mono->GlyphIndex(U'a'), 10);
+    struct Case {
+        std::string text;
+        bool breakWords;
+        std::vector<std::string> lines;
+        bool overflows, broke;
+    };
+    const Case cases[] = {
+        {"aaaaaaaaaa", false, {"aaaaaaaaaa"}, true, false},
+        {"aaaaaaaaaa", true, {"aaaa", "aaaa", "aa"}, false, true},
+        {"bb aaaaaaaaaa cc", false, {"bb", "aaaaaaaaaa", "cc"}, true, false},
+        {"aaaaaaaaaa bb", false, {"aaaaaaaaaa", "bb"}, true, false},
+        {"aaa bbb", false, {"aaa", "bbb"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + (c.breakWords ? " (breaking)" : ""));
+        TextLayout layout;
+        TextLayoutSettings settings{4.5f * adv, 1000, TextAnchor::UpperLeft, true, 1};
+        settings.breakWords = c.breakWords;
+        layout.Build(Plain(c.text), *mono, settings);
+        EXPECT_EQ(Lines(layout), c.lines);
+        EXPECT_EQ(layout.overflows(), c.overflows);
+        EXPECT_EQ(layout.brokeInsideWord(), c.broke);
+    }
+}
+
 TEST(TextLayout, AlignsLinesInsideTheRectangle) {
     REQUIRE_FONT(mono, kMono);
     const float adv = mono->Advance(mono->GlyphIndex(U'a'), 10);

@@ -16,12 +16,15 @@ TEST_F(CanvasLayout, AnchorsAndPivotsFollowTheScalerOnEveryScreen) {
         int w, h;
         float match;
         float scale;
+        bool expand = false;  // the whole reference screen fits: the smaller ratio
     };
     const Case cases[] = {
         {1080, 1920, 0, 1.0f},
         {720, 1560, 0, 720.0f / 1080},
         {720, 1560, 1, 1560.0f / 1920},
         {720, 1560, 0.5f, std::sqrt((720.0f / 1080) * (1560.0f / 1920))},
+        {412, 915, 1, 412.0f / 1080, true},
+        {768, 1024, 0, 1024.0f / 1920, true},
     };
     auto* corner = Element("corner", nullptr, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100})->AddComponent<Image>();
     auto* strip = Element("strip", nullptr, {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {-100, 80})->AddComponent<Image>();
@@ -30,6 +33,7 @@ TEST_F(CanvasLayout, AnchorsAndPivotsFollowTheScalerOnEveryScreen) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));
         SetScreen(c.w, c.h);
         scaler->matchWidthOrHeight = c.match;
+        scaler->screenMatchMode = c.expand ? CanvasScaler::ScreenMatchMode::Expand : CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
         const DrawList& drawn = Draw();
         ASSERT_EQ(drawn.size(), 3u);
         const float s = c.scale, W = c.w / s, H = c.h / s;

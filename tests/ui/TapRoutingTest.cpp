@@ -137,6 +137,39 @@ TEST_F(TapRouting, SliderAndToggleTakeTapsAndReportChanges) {
     EXPECT_FALSE(check->enabled());
 }
 
+// A switch's knob slides to the side it shows after a tap, on real time (a paused screen too),
+// and is placed at once when the value is set from code; an inverted switch shows the opposite
+// of its value.
+TEST_F(TapRouting, ASwitchSlidesItsKnobToTheSideItShows) {
+    engine.clock().SetTimeScale(0);
+    auto* back = Box("switch", {0, 0}, 160);
+    auto* toggle = back->gameObject()->AddComponent<Toggle>();
+    auto* lit = Box("lit", {}, 160, back->gameObject());
+    toggle->graphic = lit;
+    toggle->knob = Box("knob", {}, 60, lit->gameObject())->rectTransform();
+    toggle->knobTravelTime = 0.1f;  // six frames
+    auto knobAt = [&] { return toggle->knob->anchorMin.x; };
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_FLOAT_EQ(knobAt(), toggle->knobOffX);
+
+    TapAt(Centre({0, 0}));
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(lit->enabled());
+    const float first = knobAt();
+    EXPECT_GT(first, toggle->knobOffX);  // on its way
+    EXPECT_LT(first, toggle->knobOnX);
+    for (int i = 0; i < 6; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(knobAt(), toggle->knobOnX);
+
+    toggle->SetIsOnWithoutNotify(false);  // from code: no slide
+    EXPECT_FLOAT_EQ(knobAt(), toggle->knobOffX);
+    toggle->showInverted = true;
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_TRUE(toggle->showsOn());
+    EXPECT_TRUE(lit->enabled());
+    EXPECT_FLOAT_EQ(knobAt(), toggle->knobOnX);
+}
+
 TEST_F(TapRouting, RunnerHandlesFindClickSlideAndToggleByName) {
     MakeButton("PlayButton", {-200, 0}, 100);
     Button* second = MakeButton("PlayButton", {200, 0}, 100);  // the topmost of two

@@ -106,6 +106,51 @@ TEST_F(TextLabel, BestFitShrinksUntilTheTextFits) {
     EXPECT_TRUE(label->Layout().overflows());
 }
 
+// A label never cuts a word: a long word shrinks the label (best fit) until it fits whole on a
+// line, and a label that may not shrink that far says it overflows instead of cutting.
+TEST_F(TextLabel, ALongWordShrinksTheLabelInsteadOfBreaking) {
+    NEED_FONT();
+    auto* label = Label<Text>("Spielanleitung", {200, 100});
+    const TextLayout& full = label->Layout();
+    EXPECT_EQ(full.lineCount(), 1);
+    EXPECT_FALSE(full.brokeInsideWord());
+    EXPECT_TRUE(full.overflows());
+    label->bestFit = true;
+    label->minSize = 20;
+    const TextLayout& fitted = label->Layout();
+    EXPECT_LT(label->shownSize(), 40);
+    EXPECT_EQ(fitted.lineCount(), 1);
+    EXPECT_FALSE(fitted.overflows());
+    label->text = "Wie man spielt";  // a space to wrap at is used before shrinking further
+    label->Layout();
+    EXPECT_FALSE(label->Layout().brokeInsideWord());
+    EXPECT_FALSE(label->Layout().overflows());
+}
+
+// A tapped link can be drawn pressed: its glyphs change colour, the rest and the layout stay.
+TEST_F(TextLabel, APressedLinkIsDrawnInItsPressedColour) {
+    NEED_FONT();
+    auto* label = Label<RichText>("Read <link=\"https://example.org\"><color=#ffd84d>this</color></link> now", {1000, 60});
+    label->pressedLinkColor = Color{1, 0, 0, 1};
+    auto colours = [&] {
+        std::vector<Color> out;
+        for (const LaidGlyph& g : label->Layout().glyphs()) out.push_back(g.color);
+        return out;
+    };
+    const std::vector<Color> before = colours();
+    const Vec2 size = label->Layout().preferredSize();
+    label->SetPressedLink(0);
+    const std::vector<Color> pressed = colours();
+    ASSERT_EQ(pressed.size(), before.size());
+    for (size_t i = 0; i < pressed.size(); ++i) {
+        const bool inLink = label->Layout().glyphs()[i].link == 0;
+        EXPECT_EQ(pressed[i] == label->pressedLinkColor, inLink) << i;
+    }
+    EXPECT_EQ(label->Layout().preferredSize().x, size.x);
+    label->SetPressedLink(-1);
+    EXPECT_EQ(colours(), before);
+}
+
 TEST_F(TextLabel, RichTextAnswersWhichLinkIsUnderAScreenPoint) {
     NEED_FONT();
     auto* label = Label<RichText>("Made by <link=\"https://example.org/about\"><b>us</b></link> in 2024", {1000, 60});
