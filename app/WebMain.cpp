@@ -191,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE const char* ps_web_state_line(void* app) { return static_ca
 EMSCRIPTEN_KEEPALIVE int ps_web_frames(void* app) { return static_cast<WebApp*>(app)->frames(); }
 }
 
-int main() {
+int main(int, char**) {  // the options come from the address, not the arguments
     Options options;
     std::string error;
     if (!ParseAddressOptions(AddressQuery(), options, error)) {
