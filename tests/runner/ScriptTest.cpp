@@ -90,7 +90,7 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         {"at 1 slide musicSlider 1e-50", "line 1: the slider value '1e-50' is too close to zero for a float"},
         {"at 1 slide musicSlider 1e39", "line 1: the slider value '1e39' is beyond the largest float"},
         // A line too long to be a command is refused before it is read into words.
-        {"at 1 dump\n" + std::string(5000, '0'), "line 2: longer than 4096 bytes; a script line is one short command"},
+        {"at 1 dump\n" + std::string(5000, '0'), "line 2: a command longer than 4096 bytes; a command is a few short words"},
     };
     for (const Case& c : cases) {
         engine::Script s;
@@ -98,6 +98,13 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         EXPECT_FALSE(Parse(c.text, s, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
     }
+}
+
+TEST(ScriptTest, ALongCommentIsNoLongCommand) {
+    engine::Script s;
+    std::string error;
+    EXPECT_TRUE(Parse("# " + std::string(10000, 'p') + "\nat 1 dump # " + std::string(10000, 'q') + "\n", s, error)) << error;
+    EXPECT_EQ(s.commands.size(), 1u);
 }
 
 TEST(ScriptTest, NumbersTakeEveryDecimalForm) {

@@ -23,13 +23,14 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
     int pressLine = 0;  // the line of the press (tap or click) in lastFrame, if any
     while (std::getline(in, text)) {
         ++lineNo;
-        if (text.size() > kScriptLineLimit) {
-            error = "line " + std::to_string(lineNo) + ": longer than " + std::to_string(kScriptLineLimit) +
-                    " bytes; a script line is one short command";
-            return false;
-        }
         if (lineNo == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        // Comments may be long (a recorded run's header names every stored preference).
+        if (text.size() > kScriptCommandLimit) {
+            error = "line " + std::to_string(lineNo) + ": a command longer than " + std::to_string(kScriptCommandLimit) +
+                    " bytes; a command is a few short words";
+            return false;
+        }
         std::istringstream words(text);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);

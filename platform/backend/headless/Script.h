@@ -24,13 +24,14 @@ struct Script {
     std::vector<int> dumpEvery;           // `every N dump`
 };
 
-// The longest script line, and the largest script a run reads: a command is a few words, and a
-// file beyond these is not a script (an endless stream such as /dev/zero, say).
-inline constexpr size_t kScriptLineLimit = 4096;
+// The longest command (a line without its comment), and the largest script a run reads: a
+// command is a few words, and a file beyond these is not a script (an endless stream such as
+// /dev/zero, say).
+inline constexpr size_t kScriptCommandLimit = 4096;
 inline constexpr size_t kScriptSizeLimit = 16 * 1024 * 1024;
 
 // Reads a whole script. False with "line N: what is wrong" in error at the first bad line (a
-// line longer than kScriptLineLimit is one). screenWidth/Height bound tap points.
+// command longer than kScriptCommandLimit is one). screenWidth/Height bound tap points.
 bool ParseScript(std::istream& in, Script& out, std::string& error, float screenWidth = 1080,
                  float screenHeight = 1920);
 
