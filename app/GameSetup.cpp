@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/Scenes.h"
+#include "game/scenes/SceneIndexes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -15,7 +16,28 @@
 #include "platform/ui/UISystem.h"
 
 namespace {
+
+// The leaderboard and the shop open over the main menu in play and close by unloading
+// themselves, which the engine refuses for the only open scene: started alone, neither could be
+// closed. As start scenes they open over the menu, as a player meets them.
+constexpr SceneIndexes kOverTheMenu[] = {SceneIndexes::LEADERBOARD, SceneIndexes::SKINS};
+
+// The scene a start scene opens over, or -1 for a main scene.
+int SceneUnder(int scene) {
+    for (SceneIndexes s : kOverTheMenu)
+        if (ToIndex(s) == scene) return ToIndex(SceneIndexes::MAIN_MENU);
+    return -1;
+}
+
 bool CheckStartScene(engine::SceneManager& scenes, int scene, std::string& error) {
+    // The tutorial belongs to a run that has just opened its doors with time stopped; opened
+    // with the gameplay scene at once, it would show over a run already going on.
+    if (scene == ToIndex(SceneIndexes::TUTORIAL) && scenes.IsRegistered(scene)) {
+        error = "--start-scene " + std::to_string(scene) +
+                ": the tutorial is not a start scene; a first run opens it by itself (--start-scene 5 "
+                "with no FirstGame preference stored shows it)";
+        return false;
+    }
     if (scenes.IsRegistered(scene)) return true;
     std::string known;
     for (int n : scenes.registeredScenes()) known += (known.empty() ? "" : ", ") + std::to_string(n);
@@ -75,6 +97,11 @@ bool StartSceneIsRegistered(int scene, std::string& error) {
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error) {
     auto& scenes = engine.Service<engine::SceneManager>();
     if (!CheckStartScene(scenes, scene, error)) return false;
-    scenes.LoadSceneNow(scene);
+    if (const int under = SceneUnder(scene); under >= 0) {
+        scenes.LoadSceneNow(under);
+        scenes.LoadSceneNow(scene, engine::LoadSceneMode::Additive);
+    } else {
+        scenes.LoadSceneNow(scene);
+    }
     return true;
 }

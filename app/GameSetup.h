@@ -19,11 +19,13 @@ bool EnsureDataFolder(const std::string& folder, bool named, std::string& error)
 
 // What both front ends do before the first frame: register every scene, check the start scene,
 // open the preference store in dataDir and apply the --pref values, seed the random source.
-// False with a message in error when the start scene is not registered; the store is then left
-// as it was, since the run is refused.
+// False with a message in error when the start scene is refused (OpenStartScene); the store is
+// then left as it was, since the run is refused.
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error);
-// Opens the first scene now. False with a message in error when no such scene is registered.
+// Opens the first scene now. False with a message in error when no such scene is registered, or
+// when it is the tutorial, which only a run opens. The leaderboard and the shop open over the
+// main menu, as in play, so that they can close.
 bool OpenStartScene(engine::Engine& engine, int scene, std::string& error);
-// Whether the scene is registered, asked before anything is made on disk, on an engine of its
-// own so the run's engine registers its scenes once. False with OpenStartScene's message.
+// Whether the scene can be a start scene, asked before anything is made on disk, on an engine of
+// its own so the run's engine registers its scenes once. False with OpenStartScene's message.
 bool StartSceneIsRegistered(int scene, std::string& error);

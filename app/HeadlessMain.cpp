@@ -64,12 +64,27 @@ int BadInput(const std::string& message) {
     return 2;
 }
 
+const std::string kTooLong = "goes on past " + std::to_string(engine::kScriptSizeLimit / (1024 * 1024)) +
+                            " MiB, more than any script (an endless stream?)";
+
+// The message for a script source that ReadAll refused; what ends where the reason is told.
+std::string Unreadable(const std::string& what, const std::string& reason) {
+    return what + (reason == kTooLong ? reason : "cannot be read (" + reason + ")");
+}
+
 // Reads all of a script source. False with the reason when it cannot be read to the end: a
-// folder, a closed descriptor or a read error is not an empty script.
+// folder, a closed descriptor or a read error is not an empty script; nor is a source that goes
+// on past the largest script, which may never end (/dev/zero, a pipe that keeps writing).
 bool ReadAll(std::FILE* in, std::string& text, std::string& reason) {
     char buffer[8192];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        if (n > engine::kScriptSizeLimit - text.size()) {
+            reason = kTooLong;
+            return false;
+        }
+        text.append(buffer, n);
+    }
     if (!std::ferror(in)) return true;
     reason = std::error_code(errno, std::generic_category()).message();
     return false;
@@ -80,14 +95,14 @@ bool ReadScript(const std::string& name, engine::Script& script, std::string& er
     std::string text, reason;
     if (name == "-") {
         if (!ReadAll(stdin, text, reason)) {
-            error = "--script -: standard input cannot be read (" + reason + ")";
+            error = Unreadable("--script -: standard input ", reason);
             return false;
         }
     } else {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
         if (!file) reason = std::error_code(errno, std::generic_category()).message();
         if (!file || !ReadAll(file.get(), text, reason)) {
-            error = "--script " + engine::Quoted(name) + ": cannot be read (" + reason + ")";
+            error = Unreadable("--script " + engine::Quoted(name) + ": ", reason);
             return false;
         }
     }
@@ -112,12 +127,15 @@ std::filesystem::path Resolved(std::filesystem::path p) {
     return ec ? absolute.lexically_normal() : resolved;
 }
 
-// Whether writing to out would write over the store: the same name, a link to it or a hard link.
-bool NamesTheStore(const std::string& out, const std::string& dataDir) {
-    const std::filesystem::path store = std::filesystem::path(dataDir) / engine::PreferenceStore::kFileName;
+// Whether writing to a would write over b: the same name, a link to it or a hard link.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
-    if (std::filesystem::equivalent(out, store, ec)) return true;
-    return Resolved(out) == Resolved(store);
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return Resolved(a) == Resolved(b);
+}
+
+bool NamesTheStore(const std::string& out, const std::string& dataDir) {
+    return SameFile(out, std::filesystem::path(dataDir) / engine::PreferenceStore::kFileName);
 }
 
 // Creates a folder and its missing parents; Remove takes away those it made, if still empty.
@@ -163,6 +181,9 @@ int RunHeadless(const Options& options) {
         if (!options.dataDir.empty() && NamesTheStore(options.out, options.dataDir))
             return BadInput("--out " + engine::Quoted(options.out) +
                             ": is the preference store; the state lines would write over it");
+        if (!options.script.empty() && options.script != "-" && SameFile(options.out, options.script))
+            return BadInput("--out " + engine::Quoted(options.out) +
+                            ": is the script (--script); the state lines would write over it");
     }
     if (!StartSceneIsRegistered(options.startScene, error)) return BadInput(error);
 

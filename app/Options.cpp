@@ -20,6 +20,32 @@ const std::vector<std::string>& LanguageNames() {
     return names;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding as browsers do it for a query: '+' is a space, %HH a byte, and a '%' not
+// followed by two hex digits stays as it is.
+std::string DecodeQueryPart(std::string_view part) {
+    std::string out;
+    out.reserve(part.size());
+    for (size_t i = 0; i < part.size(); ++i) {
+        const char c = part[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < part.size() && HexValue(part[i + 1]) >= 0 && HexValue(part[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(part[i + 1]) * 16 + HexValue(part[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool ParsePref(const std::string& text, Options::Pref& pref, std::string& why) {
     size_t eq = text.find('=');
     size_t colon = eq == std::string::npos ? std::string::npos : text.find(':', eq + 1);
@@ -95,11 +121,18 @@ std::string UsageText() {
            "  --out FILE             write state lines there instead of standard output\n";
 }
 
-bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseArguments(args, options, error);
+}
+
+bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::string& error) {
     o = Options{};
     bool sawFullscreen = false, sawWindowed = false;
     std::vector<std::string> headlessOnly, windowOnly;
-    for (int i = 1; i < argc; ++i) {
+    const size_t argc = argv.size();
+    for (size_t i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
         bool inlineValue = false;
@@ -128,6 +161,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             return false;
         };
         long long n = 0;
+        engine::WholeNumberFault fault{};
         if (arg == "--help") {
             if (!noValue()) return false;
             o.help = true;
@@ -167,7 +201,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.systemLanguage = value;
         } else if (arg == "--start-scene") {
             if (!takeValue("a scene number")) return false;
-            if (!engine::ParseWholeNumber(value, 0, INT_MAX, n)) return bad("the scene number must be a whole number of 0 or more");
+            if (!engine::ParseWholeNumber(value, 0, INT_MAX, n, &fault))
+                return bad(fault == engine::WholeNumberFault::TooLarge
+                               ? "no scene has so large a number (the largest there can be is 2147483647)"
+                               : "the scene number must be a whole number of 0 or more");
             o.startScene = static_cast<int>(n);
         } else if (arg == "--fps") {
             if (!takeValue("a frame rate")) return false;
@@ -177,7 +214,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             headlessOnly.push_back(arg);
         } else if (arg == "--frames") {
             if (!takeValue("a number of frames")) return false;
-            if (!engine::ParseWholeNumber(value, 0, LLONG_MAX, n)) return bad("the number of frames must be a whole number of 0 or more");
+            if (!engine::ParseWholeNumber(value, 0, LLONG_MAX, n, &fault))
+                return bad(fault == engine::WholeNumberFault::TooLarge
+                               ? "more frames than a run can count (the most is 9223372036854775807)"
+                               : "the number of frames must be a whole number of 0 or more");
             o.frames = n;
             headlessOnly.push_back(arg);
         } else if (arg == "--script") {
@@ -221,4 +261,32 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         return false;
     }
     return true;
+}
+
+bool ParseAddressOptions(std::string_view query, Options& options, std::string& error) {
+    static constexpr std::string_view kTaken[] = {"start-scene", "seed", "system-language"};
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> seen;  // key, value
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) continue;
+        const size_t eq = pair.find('=');
+        const std::string key = DecodeQueryPart(pair.substr(0, eq));
+        const std::string value = eq == std::string_view::npos ? std::string() : DecodeQueryPart(pair.substr(eq + 1));
+        bool taken = false;
+        for (std::string_view k : kTaken) taken = taken || key == k;
+        if (!taken) continue;
+        for (const auto& [k, v] : seen)
+            if (k == key) {
+                error = "--" + key + " is given twice in the address (" + engine::Quoted(v) + " and " +
+                        engine::Quoted(value) + "); give it once";
+                return false;
+            }
+        seen.emplace_back(key, value);
+        args.push_back("--" + key + "=" + value);
+    }
+    return ParseArguments(args, options, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line, parsed (app/Options.cpp). Window and headless share it; what only one of
@@ -44,6 +45,17 @@ struct Options {
 // Reads the command line into options. False with one message naming the argument and what is
 // wrong in error.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+// The same for arguments already split off the program's name; they may hold any byte, a NUL
+// included (the page's address gives such ones).
+bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
+// Reads a page's address query (location.search: "?start-scene=5&seed=3", the '?' optional) as
+// the command line: start-scene, seed and system-language are taken as their --options are,
+// checked the same and refused with the same messages; other keys belong to the page's host and
+// are left alone. Keys and values are percent-decoded ('+' is a space) and kept whole, so an
+// escaped NUL or a bidi control reaches the check (and the message echoes it escaped) instead of
+// cutting or turning the value. A key given twice is refused rather than one of its values
+// silently winning.
+bool ParseAddressOptions(std::string_view query, Options& options, std::string& error);
 // The --help text.
 std::string UsageText();
 // The language names --system-language accepts.

@@ -181,11 +181,17 @@ private:
     std::string stateLine_;
 };
 
-// The page passes its address's options (?start-scene=90&seed=3&system-language=French) as
-// arguments; only those three are taken from an address.
-bool AllowedFromAddress(const Options& o) {
-    return !o.headless && !o.help && !o.version && !o.fullscreen && o.dataDir.empty() && o.prefs.empty() &&
-           o.script.empty() && o.out.empty() && !o.autoplay && o.frames < 0 && o.fps == 60;
+// The page's address query (location.search), whole: the options are read from it here, with
+// the command line's checks, rather than passed as arguments, which a NUL would cut short.
+// clang-format off
+EM_JS(int, ps_page_query_length, (), { return lengthBytesUTF8(location.search); });
+EM_JS(void, ps_page_query, (char* out, int size), { stringToUTF8(location.search, out, size); });
+// clang-format on
+std::string AddressQuery() {
+    std::string query(static_cast<size_t>(ps_page_query_length()) + 1, '\0');
+    ps_page_query(query.data(), static_cast<int>(query.size()));
+    query.resize(query.size() - 1);
+    return query;
 }
 
 }  // namespace
@@ -195,13 +201,11 @@ EMSCRIPTEN_KEEPALIVE const char* ps_web_state_line(void* app) { return static_ca
 EMSCRIPTEN_KEEPALIVE int ps_web_frames(void* app) { return static_cast<WebApp*>(app)->frames(); }
 }
 
-int main(int argc, char** argv) {
+int main(int, char**) {  // the options come from the address, not the arguments
     Options options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error) || !AllowedFromAddress(options)) {
-        ps_page_failed((error.empty() ? std::string("only start-scene, seed and system-language can be given in the address")
-                                      : error)
-                           .c_str());
+    if (!ParseAddressOptions(AddressQuery(), options, error)) {
+        ps_page_failed(error.c_str());
         return 2;
     }
     // Lives as long as the page.

@@ -58,22 +58,30 @@ bool IsDecimalNumber(std::string_view s, bool& nonZero) {
 
 }  // namespace
 
-bool ParseWholeNumber(std::string_view text, long long lo, long long hi, long long& out) {
+bool ParseWholeNumber(std::string_view text, long long lo, long long hi, long long& out, WholeNumberFault* fault) {
+    auto refuse = [fault](WholeNumberFault why) {
+        if (fault) *fault = why;
+        return false;
+    };
     const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || SkipDigits(digits, 0) != digits.size()) return refuse(WholeNumberFault::NotWhole);
+    const WholeNumberFault outside = negative ? WholeNumberFault::TooSmall : WholeNumberFault::TooLarge;
     unsigned long long magnitude = 0;
-    if (!ReadDigits(negative ? text.substr(1) : text, magnitude)) return false;
+    if (!ReadDigits(digits, magnitude)) return refuse(outside);  // beyond 64 bits
     constexpr unsigned long long kMaxPositive = static_cast<unsigned long long>(~0ULL >> 1);
     long long v = 0;
     if (negative) {
-        if (magnitude > kMaxPositive + 1) return false;
+        if (magnitude > kMaxPositive + 1) return refuse(outside);
         // Negated in unsigned arithmetic, so the most negative value needs no signed overflow.
         v = magnitude == kMaxPositive + 1 ? -static_cast<long long>(kMaxPositive) - 1
                                           : -static_cast<long long>(magnitude);
     } else {
-        if (magnitude > kMaxPositive) return false;
+        if (magnitude > kMaxPositive) return refuse(outside);
         v = static_cast<long long>(magnitude);
     }
-    if (v < lo || v > hi) return false;
+    if (v < lo) return refuse(WholeNumberFault::TooSmall);
+    if (v > hi) return refuse(WholeNumberFault::TooLarge);
     out = v;
     return true;
 }

@@ -13,9 +13,17 @@ namespace engine {
 // Nothing else is a number: no '+' in front, no spaces, no hexadecimal, no "inf" or "nan", no ','
 // for the decimal point, nothing after the last digit.
 
+// Why a whole number was refused, so a message can say which.
+enum class WholeNumberFault {
+    NotWhole,  // not in the form above
+    TooSmall,  // below lo
+    TooLarge,  // above hi (however many digits it has)
+};
+
 // Reads a whole number from lo to hi into out. False, leaving out alone, for anything else: text
-// not in the form above, or a value outside lo..hi (however many digits it has).
-bool ParseWholeNumber(std::string_view text, long long lo, long long hi, long long& out);
+// not in the form above, or a value outside lo..hi; fault (when given) says which.
+bool ParseWholeNumber(std::string_view text, long long lo, long long hi, long long& out,
+                      WholeNumberFault* fault = nullptr);
 
 // The same for values from 0 to hi of the full unsigned 64-bit range; a '-' is refused.
 bool ParseUnsignedNumber(std::string_view text, unsigned long long hi, unsigned long long& out);

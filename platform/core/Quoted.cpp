@@ -38,6 +38,25 @@ size_t ValidSequenceLength(std::string_view s, size_t i) {
     return length;
 }
 
+// The code point of a valid sequence of 2 to 4 bytes.
+unsigned CodePoint(std::string_view s, size_t i, size_t length) {
+    unsigned cp = static_cast<unsigned char>(s[i]) & (0xFFu >> (length + 1));
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    return cp;
+}
+
+// The invisible marks that reorder the text around them (U+061C, U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069): echoed as they are, one could make a message read backwards.
+bool IsBidiControl(unsigned cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+void AppendCodePoint(std::string& out, unsigned cp) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+}
+
 }  // namespace
 
 std::string Quoted(std::string_view text) {
@@ -64,11 +83,9 @@ std::string Quoted(std::string_view text) {
         if (length == 0) {
             AppendHexByte(out, b);
             ++i;
-        } else if (length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            out += "\\u00";
-            out += kHex[static_cast<unsigned char>(text[i + 1]) >> 4];
-            out += kHex[static_cast<unsigned char>(text[i + 1]) & 0xF];
-            i += 2;
+        } else if (const unsigned cp = CodePoint(text, i, length); cp <= 0x9F || IsBidiControl(cp)) {
+            AppendCodePoint(out, cp);  // a C1 control (U+0080 to U+009F) or a bidi control
+            i += length;
         } else {
             out.append(text.substr(i, length));
             i += length;

@@ -13,6 +13,9 @@ namespace engine {
 //                      of a valid UTF-8 sequence (overlong forms, surrogates and values above
 //                      U+10FFFF are not valid); one escape per byte
 //   \u0080 ... \u009F  the C1 control characters (valid UTF-8, yet terminals act on them)
+//   \u202E ...         the bidi controls U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069
+//                      (valid UTF-8, yet they reorder what follows, so a message could read
+//                      as something else)
 std::string Quoted(std::string_view text);
 
 }  // namespace engine

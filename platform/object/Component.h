@@ -63,6 +63,8 @@ public:
         return *type_;
     }
 
+    // The object's own lookups (SceneObject), defined after it in SceneObject.h, which the end of
+    // this file includes.
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
@@ -99,3 +101,9 @@ private:
 };
 
 }  // namespace engine
+
+// The lookups above need SceneObject whole, so they are defined after it, in its header. It is
+// included here, once Component is whole, so that including this header gives the templates with
+// their definitions: a file that saw only the declarations would compile and then link only where
+// another file happened to leave the same instance behind (an optimised build keeps none).
+#include "platform/object/SceneObject.h"

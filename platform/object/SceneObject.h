@@ -113,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Component's lookups, declared in Component.h (which includes this header at its end).
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);

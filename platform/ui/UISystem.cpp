@@ -219,7 +219,7 @@ std::optional<std::string> UISystem::TextOf(const SceneObject& object) const {
     if (auto* slider = object.GetComponent<Slider>()) {
         std::ostringstream out;
         out.precision(6);
-        out << slider->value();
+        out << (slider->value() == 0 ? 0.0f : slider->value());  // no "-0", as the state lines print it
         return out.str();
     }
     if (auto* toggle = object.GetComponent<engine::Toggle>()) return std::string(toggle->isOn() ? "on" : "off");

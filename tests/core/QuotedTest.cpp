@@ -23,6 +23,10 @@ TEST(QuotedTest, EscapesWhatATerminalWouldActOnAndNothingElse) {
         {"Fran\xC3\xA7" "ais \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A \xF0\x9F\x90\xA7", "'Fran\xC3\xA7" "ais \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A \xF0\x9F\x90\xA7'"},
         // C1 controls are valid UTF-8 but act like ESC on some terminals.
         {"\xC2\x9B" "31m\xC2\x85\xC2\xA0", "'\\u009B31m\\u0085\xC2\xA0'"},
+        // Bidi controls are valid UTF-8 but turn the text after them around; their neighbours
+        // (U+202F, U+2070) stay.
+        {"\xE2\x80\xAE" "5\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C\xE2\x80\x8F", "'\\u202E5\\u2066\\u2069\\u061C\\u200F'"},
+        {"\xE2\x80\xAF\xE2\x81\xB0", "'\xE2\x80\xAF\xE2\x81\xB0'"},
         // Not valid: a lone byte, a truncated sequence, overlong forms, a surrogate, above U+10FFFF.
         {"\xFF" "a", "'\\xFFa'"},
         {"\xE2\x82", "'\\xE2\\x82'"},

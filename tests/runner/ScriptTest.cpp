@@ -67,7 +67,7 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         {"at 1 tap 1e-320 5", "line 1: tap X '1e-320' is too close to zero for a float"},
         {"at 0x1 tap", "line 1: the frame must be a whole number of 1 or more, not '0x1'"},
         {"every 1e1 dump", "line 1: `every` needs a whole number of frames of 1 or more, not '1e1'"},
-        {"at 1 slide musicSlider 0x0.8p0", "line 1: the slider value must be a number from 0 to 1, not '0x0.8p0'"},
+        {"at 1 slide musicSlider 0x0.8p0", "line 1: the slider value '0x0.8p0' is not a decimal number"},
         // Echoed words keep every byte, with control bytes and invalid UTF-8 escaped.
         {std::string("at 1 ju\0mp\x1b[2J\xC0 # x", 19), "line 1: unknown command 'ju\\x00mp\\x1B[2J\\xC0' (tap,"},
         {"\x1b]0;owned\x07 1", "line 1: unknown command '\\x1B]0;owned\\x07' (expected"},
@@ -80,7 +80,17 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         {"every 5 tap", "line 1: expected `every N dump`"},
         {"tap 5", "line 1: unknown command 'tap'"},
         {"at 3", "line 1: expected `at F COMMAND ...`"},
-        {"at 3 tap\nat 3 back\nat 3 click PlayButton", "line 3: frame 3 already has a press (tap or click) on line 1"},
+        {"at 3 tap\nat 3 back\nat 3 click PlayButton",
+         "line 3: frame 3 already has a press (tap or click) on line 1; the game sees one press per frame (whether the "
+         "pointer went down, and where), so a second would be lost: give it a later frame"},
+        // Each refusal says what is really wrong: a frame past the counter, a value too near zero.
+        {"at 2147483648 tap", "line 1: frame '2147483648' is beyond the last frame a script can name (2147483647)"},
+        {"every 99999999999999999999 dump", "line 1: `every` '99999999999999999999' is beyond the last frame a script can name"},
+        {"at -3 tap", "line 1: the frame must be a whole number of 1 or more, not '-3'"},
+        {"at 1 slide musicSlider 1e-50", "line 1: the slider value '1e-50' is too close to zero for a float"},
+        {"at 1 slide musicSlider 1e39", "line 1: the slider value '1e39' is beyond the largest float"},
+        // A line too long to be a command is refused before it is read into words.
+        {"at 1 dump\n" + std::string(5000, '0'), "line 2: a command longer than 4096 bytes; a command is a few short words"},
     };
     for (const Case& c : cases) {
         engine::Script s;
@@ -88,6 +98,13 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber) {
         EXPECT_FALSE(Parse(c.text, s, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
     }
+}
+
+TEST(ScriptTest, ALongCommentIsNoLongCommand) {
+    engine::Script s;
+    std::string error;
+    EXPECT_TRUE(Parse("# " + std::string(10000, 'p') + "\nat 1 dump # " + std::string(10000, 'q') + "\n", s, error)) << error;
+    EXPECT_EQ(s.commands.size(), 1u);
 }
 
 TEST(ScriptTest, NumbersTakeEveryDecimalForm) {

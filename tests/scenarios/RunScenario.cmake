@@ -2,7 +2,8 @@
 #
 # A scenario is a runner script; lines starting with `#:` set up the run (the runner itself
 # ignores them as comments):
-#   #: args A B ...        more command-line arguments (after --headless; --script is added)
+#   #: args A B ...        more command-line arguments (after --headless; --script is added);
+#                          {script} stands for the scenario file's own path
 #   #: status N            expected exit status (default 0)
 #   #: stdout TEXT         TEXT appears in the state lines, after the previous stdout TEXT
 #   #: no-stdout TEXT      TEXT does not appear in the state lines
@@ -99,6 +100,7 @@ foreach(d ${directives})
   string(SUBSTRING "${d}" ${keylen} -1 value)
   string(STRIP "${value}" value)
   if(key STREQUAL "args")
+    string(REPLACE "{script}" "${SCENARIO}" value "${value}")
     separate_arguments(more UNIX_COMMAND "${value}")
     list(APPEND extra ${more})
   elseif(key STREQUAL "status")

@@ -199,12 +199,19 @@ try {
   }
 
   // --- a bad option in the address is named on the page, and nothing runs --------------------
-  {
+  // The address is read whole, with the command line's messages: an escaped NUL does not cut the
+  // value short, a key given twice is refused, a bidi control is shown escaped.
+  for (const [query, expected] of [
+    ["?start-scene=77", "--start-scene 77: no scene 77 is registered"],
+    ["?start-scene=5%00garbage", "--start-scene '5\\x00garbage': the scene number must be a whole number"],
+    ["?start-scene=5&start-scene=3", "--start-scene is given twice in the address ('5' and '3'); give it once"],
+    ["?system-language=%E2%80%AEhsilgnE", "--system-language '\\u202EhsilgnE': not a language name"],
+  ]) {
     const page = await phone.newPage();
-    await page.goto(base + "?start-scene=77");
+    await page.goto(base + query);
     await page.waitForFunction(() => document.getElementById("status").classList.contains("error"), null, { timeout: 60000 });
     const text = await page.locator("#status").textContent();
-    check(/--start-scene 77: no scene 77 is registered/.test(text), "a bad option in the address is named on the page", text);
+    check(text.includes(expected), `a bad address (${query}) is named on the page`, text);
     await page.close();
   }
   await phone.close();

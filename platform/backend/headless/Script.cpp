@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+// Frames are counted in an int.
+constexpr const char* kLastFrame = "2147483647";
+static_assert(INT_MAX == 2147483647);
+}  // namespace
+
 bool ParseScript(std::istream& in, Script& out, std::string& error, float screenWidth, float screenHeight) {
     out = Script{};
     error.clear();
@@ -19,6 +25,12 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         ++lineNo;
         if (lineNo == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        // Comments may be long (a recorded run's header names every stored preference).
+        if (text.size() > kScriptCommandLimit) {
+            error = "line " + std::to_string(lineNo) + ": a command longer than " + std::to_string(kScriptCommandLimit) +
+                    " bytes; a command is a few short words";
+            return false;
+        }
         std::istringstream words(text);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
@@ -29,15 +41,23 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         };
         if (w[0] == "every") {
             long long n = 0;
+            WholeNumberFault fault{};
             if (w.size() != 3 || w[2] != "dump") return fail("expected `every N dump`");
-            if (!ParseWholeNumber(w[1], 1, INT_MAX, n)) return fail("`every` needs a whole number of frames of 1 or more, not " + Quoted(w[1]));
+            if (!ParseWholeNumber(w[1], 1, INT_MAX, n, &fault))
+                return fail(fault == WholeNumberFault::TooLarge
+                                ? "`every` " + Quoted(w[1]) + " is beyond the last frame a script can name (" + kLastFrame + ")"
+                                : "`every` needs a whole number of frames of 1 or more, not " + Quoted(w[1]));
             out.dumpEvery.push_back(static_cast<int>(n));
             continue;
         }
         if (w[0] != "at") return fail("unknown command " + Quoted(w[0]) + " (expected `at F ...` or `every N dump`)");
         if (w.size() < 3) return fail("expected `at F COMMAND ...`");
         long long frame = 0;
-        if (!ParseWholeNumber(w[1], 1, INT_MAX, frame)) return fail("the frame must be a whole number of 1 or more, not " + Quoted(w[1]));
+        WholeNumberFault fault{};
+        if (!ParseWholeNumber(w[1], 1, INT_MAX, frame, &fault))
+            return fail(fault == WholeNumberFault::TooLarge
+                            ? "frame " + Quoted(w[1]) + " is beyond the last frame a script can name (" + kLastFrame + ")"
+                            : "the frame must be a whole number of 1 or more, not " + Quoted(w[1]));
         if (frame < lastFrame)
             return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
                         " (frames of `at` lines must not decrease)");
@@ -72,8 +92,9 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
             c.kind = ScriptCommand::Kind::Slide;
             if (!arity(2, "a UI object name and a value 0..1")) return false;
             c.name = w[3];
-            if (!ParseFloatNumber(w[4], c.value) || c.value < 0 || c.value > 1)
-                return fail("the slider value must be a number from 0 to 1, not " + Quoted(w[4]));
+            std::string why;
+            if (!ParseFloatNumber(w[4], c.value, &why)) return fail("the slider value " + Quoted(w[4]) + " " + why);
+            if (c.value < 0 || c.value > 1) return fail("the slider value must be a number from 0 to 1, not " + Quoted(w[4]));
         } else if (cmd == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!arity(0, "no arguments")) return false;
@@ -93,11 +114,14 @@ bool ParseScript(std::istream& in, Script& out, std::string& error, float screen
         }
         if (!error.empty()) return false;
         if (c.frame != lastFrame) pressLine = 0;
-        // A frame has one primary-pointer press, as a touch screen does.
+        // A frame has one primary-pointer press, as a touch screen does: the game reads whether
+        // the pointer went down in a frame and where, so a second press would be lost in the first.
         if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Click) {
             if (pressLine)
                 return fail("frame " + std::to_string(c.frame) + " already has a press (tap or click) on line " +
-                            std::to_string(pressLine) + "; one press per frame");
+                            std::to_string(pressLine) +
+                            "; the game sees one press per frame (whether the pointer went down, and where), so a "
+                            "second would be lost: give it a later frame");
             pressLine = lineNo;
         }
         lastFrame = c.frame;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -23,8 +24,14 @@ struct Script {
     std::vector<int> dumpEvery;           // `every N dump`
 };
 
-// Reads a whole script. False with "line N: what is wrong" in error at the first bad line.
-// screenWidth/Height bound tap points.
+// The longest command (a line without its comment), and the largest script a run reads: a
+// command is a few words, and a file beyond these is not a script (an endless stream such as
+// /dev/zero, say).
+inline constexpr size_t kScriptCommandLimit = 4096;
+inline constexpr size_t kScriptSizeLimit = 16 * 1024 * 1024;
+
+// Reads a whole script. False with "line N: what is wrong" in error at the first bad line (a
+// command longer than kScriptCommandLimit is one). screenWidth/Height bound tap points.
 bool ParseScript(std::istream& in, Script& out, std::string& error, float screenWidth = 1080,
                  float screenHeight = 1920);
 
