@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "content/Scenes.h"
-#include "game/scenes/SceneIndexes.h"
+#include "game/core/SceneIndexes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"

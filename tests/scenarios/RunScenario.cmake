@@ -3,7 +3,9 @@
 # A scenario is a runner script; lines starting with `#:` set up the run (the runner itself
 # ignores them as comments):
 #   #: args A B ...        more command-line arguments (after --headless; --script is added);
-#                          {script} stands for the scenario file's own path
+#                          {script} stands for the script's path; such a run reads a copy of
+#                          the scenario in its working folder, so a runner that writes over its
+#                          script cannot damage the scenario itself
 #   #: status N            expected exit status (default 0)
 #   #: stdout TEXT         TEXT appears in the state lines, after the previous stdout TEXT
 #   #: no-stdout TEXT      TEXT does not appear in the state lines
@@ -92,7 +94,14 @@ set(link_targets "")
 set(use_out OFF)
 set(data_dir OFF)
 set(clean_temp OFF)
+set(SCRIPT ${SCENARIO})
 file(STRINGS ${SCENARIO} directives REGEX "^#:")
+foreach(d ${directives})
+  if(d MATCHES "^#:[ \t]*args .*{script}")
+    set(SCRIPT ${WORK}/scenario-copy.txt)
+    file(COPY_FILE ${SCENARIO} ${SCRIPT})
+  endif()
+endforeach()
 foreach(d ${directives})
   string(REGEX REPLACE "^#:[ \t]*" "" d "${d}")
   string(REGEX MATCH "^[a-z-]+" key "${d}")
@@ -100,7 +109,7 @@ foreach(d ${directives})
   string(SUBSTRING "${d}" ${keylen} -1 value)
   string(STRIP "${value}" value)
   if(key STREQUAL "args")
-    string(REPLACE "{script}" "${SCENARIO}" value "${value}")
+    string(REPLACE "{script}" "${SCRIPT}" value "${value}")
     separate_arguments(more UNIX_COMMAND "${value}")
     list(APPEND extra ${more})
   elseif(key STREQUAL "status")
@@ -162,12 +171,12 @@ function(run_once index result_out result_err)
   endforeach()
   if(use_stdin)
     list(APPEND cmd --script -)
-    set(input INPUT_FILE ${SCENARIO})
+    set(input INPUT_FILE ${SCRIPT})
   elseif(stdin_folder)
     list(APPEND cmd --script -)
     set(input INPUT_FILE ${WORK})
   else()
-    list(APPEND cmd --script ${SCENARIO})
+    list(APPEND cmd --script ${SCRIPT})
     set(input "")
   endif()
   if(data_dir)
