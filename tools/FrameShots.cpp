@@ -2,11 +2,13 @@
 // hit-stop, shake and end page entrance): the headless runner's fixed clock and script with the
 // window's own drawing, on an off-screen 540x960 surface, so no display is needed.
 //
-//   ps_frame_shots OUTDIR F1,F2,... [--start-scene N] [--seed N] [--pref K=T:V]... [--script FILE]
-//                  [--autoplay]
+//   ps_frame_shots OUTDIR F1,F2,... [--size WxH] [--start-scene N] [--seed N] [--pref K=T:V]...
+//                  [--script FILE] [--autoplay]
 //
-// writes OUTDIR/frame-F.png after frame F of the run (frames count from 1). Script tap points are
-// on the runner's 1080x1920 screen, as everywhere else. The run's store is OUTDIR/data, made
+// writes OUTDIR/frame-F.png after frame F of the run (frames count from 1). --size gives the play
+// area's shape in pixels (default 540x960; 270x480 to 4096x4096), for looking at a run laid out for
+// a tall phone or a desktop's 3:4. Script tap points are on the runner's 1080x1920 screen, as
+// everywhere else, stretched onto the picture. The run's store is OUTDIR/data, made
 // fresh each time, so no player's save is touched.
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +38,8 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr int kMinWidth = 270, kMinHeight = 480, kMaxSide = 4096;
 constexpr int kScriptWidth = 1080, kScriptHeight = 1920;
 
 int Fail(const std::string& message) {
@@ -56,6 +59,18 @@ bool ParseFrames(const std::string& text, std::set<long long>& frames) {
     return !frames.empty();
 }
 
+// "WxH" with both sides whole numbers in range; anything else is refused rather than clamped.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 4 || text.size() - x - 1 > 4) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    if (w.find_first_not_of("0123456789") != std::string::npos || h.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    width = std::stoi(w);
+    height = std::stoi(h);
+    return width >= kMinWidth && height >= kMinHeight && width <= kMaxSide && height <= kMaxSide;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +79,18 @@ int main(int argc, char** argv) {
     std::set<long long> frames;
     if (!ParseFrames(argv[2], frames))
         return Fail("frames '" + std::string(argv[2]) + "': not a list of frame numbers from 1, such as 216,220,235");
+    int width = kDefaultWidth, height = kDefaultHeight;
     std::vector<const char*> args{"ps_frame_shots", "--headless"};
-    for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--size") {
+            if (i + 1 == argc) return Fail("--size: needs WxH, such as 412x915");
+            if (!ParseSize(argv[i + 1], width, height))
+                return Fail("--size '" + std::string(argv[i + 1]) + "': not WxH from 270x480 to 4096x4096, such as 412x915");
+            ++i;
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
     Options options;
     std::string error;
     if (!ParseOptions(static_cast<int>(args.size()), args.data(), options, error)) return Fail(error);
@@ -83,17 +108,17 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data, ec);
     std::filesystem::create_directories(data, ec);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) return Fail(std::string("no software renderer: ") + SDL_GetError());
     int status = 0;
     {
         engine::SdlRenderer renderer(sdl);
-        renderer.SetPlayArea({0, 0, kWidth, kHeight});
+        renderer.SetPlayArea({0, 0, width, height});
         engine::Engine engine;
         CreateServices(engine);
         engine.SetDrawEnabled(true);
-        engine.Service<engine::Screen>().SetSize(kWidth, kHeight);
+        engine.Service<engine::Screen>().SetSize(width, height);
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
         engine.Service<engine::DeviceService>().SetDevice(std::make_unique<engine::HeadlessDevice>(
             options.systemLanguage.empty() ? "English" : options.systemLanguage, data.string()));
@@ -103,7 +128,7 @@ int main(int argc, char** argv) {
             return Fail(error);
         auto& input = engine.Service<engine::Input>();
         auto& ui = engine.Service<engine::UISystem>();
-        const float toScreen = static_cast<float>(kWidth) / kScriptWidth;
+        const engine::Vec2 toScreen{static_cast<float>(width) / kScriptWidth, static_cast<float>(height) / kScriptHeight};
         size_t next = 0;
         const long long last = *frames.rbegin();
         for (long long frame = 1; frame <= last; ++frame) {
@@ -112,7 +137,7 @@ int main(int argc, char** argv) {
                 std::string failure;
                 if (c.kind == engine::ScriptCommand::Kind::Tap) {
                     engine::Vec2 p = c.hasPoint ? engine::Vec2{c.x, c.y} : engine::Vec2{kScriptWidth / 2.0f, kScriptHeight / 2.0f};
-                    p = p * toScreen;
+                    p = {p.x * toScreen.x, p.y * toScreen.y};
                     input.SetPointerPosition(p);
                     input.QueuePress(p);
                 } else if (c.kind == engine::ScriptCommand::Kind::Click && !ui.Click(c.name, failure)) {

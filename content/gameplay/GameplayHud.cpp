@@ -260,17 +260,20 @@ void BuildGameplayHud(engine::Scene& scene) {
     hud->BonusTextUI = bonus;
 
     // --- the pause page -----------------------------------------------------------------------
-    auto [pausePage, pauseBody] = b.Page("PausePanel", canvas, {760, 760}, {0, 40}, kPaused);
-    engine::Button* resume = kit.Button("ResumeButton", pauseBody, {.position = {0, 170}, .size = {480, 172}},
+    // Low enough that its ribbon clears the score and the level bar at every shape down to 3:4,
+    // so the paused run's numbers show whole above it.
+    constexpr float kPauseY = -180;
+    auto [pausePage, pauseBody] = b.Page("PausePanel", canvas, {760, 760}, {0, kPauseY}, kPaused);
+    engine::Button* resume = kit.Button("ResumeButton", pauseBody, {.position = {0, kPauseY + 130}, .size = {480, 172}},
                                         {.sprite = "ui/button_wide_green"});
     LocalLabel(kit, "ResumeButtonLabel", resume->gameObject(), UIPlace::Fill(), kResume,
                {.size = 70, .color = kSnow, .wrap = false});
     OnClick(*resume, *hud, [h = engine::Ref<GameUIController>(hud)] {
         if (GameUIController* ui = h.Get()) ui->ResumeFromPause();
     });
-    engine::Button* pauseHome = b.RoundButton("PauseHome", pauseBody, {-150, -110}, "ui/button_blue", "ui/icon_home", kHome);
+    engine::Button* pauseHome = b.RoundButton("PauseHome", pauseBody, {-150, kPauseY - 150}, "ui/button_blue", "ui/icon_home", kHome);
     engine::Button* pauseRestart =
-        b.RoundButton("PauseRestart", pauseBody, {150, -110}, "ui/button_orange", "ui/icon_restart", kRestart);
+        b.RoundButton("PauseRestart", pauseBody, {150, kPauseY - 150}, "ui/button_orange", "ui/icon_restart", kRestart);
     hud->PausePanel = pausePage;
 
     // --- the resume countdown: a disc with the number on it, punched in each second ----------

@@ -49,7 +49,7 @@ inline constexpr float kScoreCaptionY = 330;
 inline constexpr float kFinalScoreY = 220;
 inline constexpr float kBestCaptionY = 100;
 inline constexpr float kBestScoreY = 10;
-inline constexpr float kEndButtonsY = -300;
+inline constexpr float kEndButtonsY = -250;  // their captions clear of the card's inner rim
 // Its entrance, real seconds: a beat for the hit to be seen, then the page fades in, growing from
 // kEndPageStartScale and rising kEndPageRise canvas units into place. Its controls take presses
 // only once it is in.

@@ -54,7 +54,8 @@ void Build(engine::Scene& scene) {
     auto* popUp = canvas->AddComponent<TutorialPopUp>();
 
     // The first game: a tap between the walls sends the penguin across.
-    engine::SceneObject* gate = Card(kit, "BeforeGateTutorial", canvas, {0, 60}, {860, 800}, kHowToPlay);
+    // Below the score and the level bar at every shape down to 3:4, its ribbon cutting neither.
+    engine::SceneObject* gate = Card(kit, "BeforeGateTutorial", canvas, {0, -190}, {860, 800}, kHowToPlay);
     Picture(kit, gate, "Gate", "ui/tutorial_card_tap", 40, {600, 450}, kTapAcross, -290);
     popUp->BeforeGateTutorial = gate;
 

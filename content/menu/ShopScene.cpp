@@ -35,8 +35,9 @@ void Build(engine::Scene& scene) {
                                      ->gameObject();
     auto* shop = kit.Object("SkinShop")->AddComponent<SkinShopController>();
     shop->PanelToAnimate = panel;
-    menu::LocalLabel(kit, fonts, "ShopTitle", panel, {.position = {0, 520}, .size = {700, 110}}, texts::kShop, 80, menu::kGold);
-    engine::SceneObject* purse = kit.Panel("Purse", panel, {.position = {0, 390}, .size = {360, 110}}, {.sprite = "ui/panel_dim"})
+    // The title sits under the card's snow rim (gold on snow does not read), the purse under it.
+    menu::LocalLabel(kit, fonts, "ShopTitle", panel, {.position = {0, 462}, .size = {700, 110}}, texts::kShop, 80, menu::kGold);
+    engine::SceneObject* purse = kit.Panel("Purse", panel, {.position = {0, 340}, .size = {360, 110}}, {.sprite = "ui/panel_dim"})
                                      ->gameObject();
     kit.Panel("PurseFish", purse, {.position = {-120, 0}, .size = {90, 90}}, {.sprite = "pickups/fish"})->preserveAspect = true;
     shop->mainCurrencyText = menu::NumberLabel(kit, fonts, "mainCurrencyText", purse, {.position = {40, 0}, .size = {220, 90}}, 60,
