@@ -9,22 +9,7 @@ if [[ "${1:-}" == "--inside-x" ]]; then check="$4"; fi
 under_xvfb "window screens test" "xdotool" "$0" "$@"
 
 {
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  log="$out/game.log"
-  "$game" --windowed --start-scene 91 --data-dir "$out/data" >"$log" 2>&1 &
-  pid=$!
-  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
-  fail() { echo "FAIL: $*"; echo "--- game log"; cat "$log"; exit 1; }
-  await() {
-    for _ in $(seq 1 $(($2 * 10))); do
-      grep -q -- "$1" "$log" && return 0
-      kill -0 $pid 2>/dev/null || fail "the game ended early"
-      sleep 0.1
-    done
-    fail "no log line matching '$1' within $2 s"
-  }
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Penguin Shaft" | head -1) || fail "no window appeared"
-  await "Window .* on x11" 10
+  start_showcase_window
   sleep 1
 
   # Smaller than its minimum, the window is set back to it, and the play area follows.

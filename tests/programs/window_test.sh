@@ -7,24 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/under_xvfb.sh"
 under_xvfb "window test" "xdotool" "$0" "$@"
 
 {
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  log="$out/game.log"
-  "$game" --windowed --start-scene 91 --data-dir "$out/data" >"$log" 2>&1 &
-  pid=$!
-  trap 'kill -TERM $pid 2>/dev/null || true' EXIT
-  fail() { echo "FAIL: $*"; echo "--- game log"; cat "$log"; exit 1; }
-  # Waits up to $2 seconds for a line matching $1 in the log.
-  await() {
-    for _ in $(seq 1 $(($2 * 10))); do
-      grep -q -- "$1" "$log" && return 0
-      kill -0 $pid 2>/dev/null || fail "the game ended early"
-      sleep 0.1
-    done
-    fail "no log line matching '$1' within $2 s"
-  }
-
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Penguin Shaft" | head -1) || fail "no window appeared"
-  await "Window .* on x11" 10
+  start_showcase_window
   await "Sound: dummy" 10
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [[ $WIDTH -eq 540 && $HEIGHT -eq 960 ]] || fail "the window is ${WIDTH}x${HEIGHT}, not 540x960"
