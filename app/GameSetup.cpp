@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/Scenes.h"
+#include "content/gameplay/Autoplay.h"
 #include "game/core/SceneIndexes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -75,6 +76,9 @@ bool PrepareEngine(engine::Engine& engine, const Options& options, const std::st
     auto& scenes = engine.Service<engine::SceneManager>();
     content::RegisterScenes(scenes);
     if (!CheckStartScene(scenes, options.startScene, error)) return false;
+    if (options.autoplayDieAfter > 0)
+        engine.Service<engine::RunnerReport>().SetAutoplayBot(
+            content::MakeAutoplayBot({.dieAfter = static_cast<double>(options.autoplayDieAfter)}));
     auto& prefs = engine.Service<engine::PreferenceStore>();
     prefs.Open(dataDir);
     for (const Options::Pref& p : options.prefs) {

@@ -1,5 +1,6 @@
 #include "app/HeadlessMain.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -235,6 +236,12 @@ int RunHeadless(const Options& options) {
                                      "); it and the lines after it do not run");
                 break;
             }
+        // After the last state line the script asks for, what the runner records for the lines
+        // (sounds, vibrations, opened addresses) is dropped each frame, so a long run without
+        // lines, a soak say, does not keep all it ever played.
+        long long lastDump = script.dumpEvery.empty() ? 0 : maxFrames;
+        for (const engine::ScriptCommand& c : script.commands)
+            if (c.kind == engine::ScriptCommand::Kind::Dump) lastDump = std::max<long long>(lastDump, c.frame);
         const double step = 1.0 / options.fps;
         size_t next = 0;
         auto& input = engine.Service<engine::Input>();
@@ -277,6 +284,7 @@ int RunHeadless(const Options& options) {
                 line += '\n';
                 std::fwrite(line.data(), 1, line.size(), out);
             }
+            if (frame >= lastDump) report.DropRecorded();
             if (quit || engine.quitRequested()) break;
         }
         // The store says why on the log; the exit status tells a caller that changes were lost.

@@ -111,6 +111,8 @@ std::string UsageText() {
            "  --start-scene N        open scene N first (default 0, the logo scene)\n"
            "  --autoplay             a built-in bot plays the gameplay scene (in the window: an\n"
            "                         attract mode)\n"
+           "  --autoplay-die-after S with --autoplay: the bot stops playing once a run has lasted S\n"
+           "                         seconds of game time (1 to 86400), so runs end and restart\n"
            "  --headless             run without a window, sound or wall clock\n"
            "window only:\n"
            "  --record FILE          write the run's input as a script that --headless --script replays\n"
@@ -228,6 +230,11 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         } else if (arg == "--autoplay") {
             if (!noValue()) return false;
             o.autoplay = true;
+        } else if (arg == "--autoplay-die-after") {
+            if (!takeValue("a number of seconds")) return false;
+            if (!engine::ParseWholeNumber(value, 1, 86400, n))
+                return bad("the seconds must be a whole number from 1 to 86400");
+            o.autoplayDieAfter = static_cast<int>(n);
         } else if (arg == "--record") {
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
@@ -244,6 +251,10 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         }
     }
     if (o.help || o.version) return true;
+    if (o.autoplayDieAfter > 0 && !o.autoplay) {
+        error = "--autoplay-die-after needs --autoplay";
+        return false;
+    }
     if (sawFullscreen && sawWindowed) {
         error = "--fullscreen and --windowed cannot both be given";
         return false;

@@ -30,6 +30,8 @@ struct Options {
     std::string systemLanguage;
     int startScene = 0;
     bool autoplay = false;
+    // With --autoplay: game seconds a run lasts before the bot lets it end; 0 never.
+    int autoplayDieAfter = 0;
     // Window only: the run's input is written there as a runner script.
     std::string record;
     // Headless only.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/gameplay/GameplayScene.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -37,7 +39,11 @@ constexpr float kPenguinHalfWidth = 0.4f;
 constexpr float kLaneReach = 0.95f;
 
 struct BotState {
+    AutoplaySettings settings;
     double endedAt = -1;
+    // Game time the current run was first seen playing (-1: not yet), and runs seen so far.
+    double runFrom = -1;
+    long long runs = 0;
     std::vector<Powerup*> powerups;
     std::vector<WallObstacle*> walls;
 };
@@ -109,14 +115,26 @@ void Tap(engine::Engine& e) {
     input.QueuePress(at);
 }
 
+// "frame F, S s": where a run's start or end fell, for a soak's log.
+std::string Stamp(engine::Engine& e) {
+    return "frame " + std::to_string(e.clock().frameCount()) + ", " + std::to_string(e.clock().unscaledTime()) + " s";
+}
+
 void Step(BotState& state, engine::Engine& e) {
     GameManager* gm = GameManager::Instance.Get();
     auto* scenes = engine::SceneManager::Current();
     if (!gm || !scenes || !scenes->GetSceneByBuildIndex(kGameplayScene)) return;
     const eGameState s = GameManager::GAME_STATE();
+    const bool logs = state.settings.dieAfter > 0;
     if (s == eGameState::gameOver) {
         const double now = e.clock().unscaledTime();
-        if (state.endedAt < 0) state.endedAt = now;
+        if (state.endedAt < 0) {
+            state.endedAt = now;
+            if (logs && state.runFrom >= 0)
+                engine::Log::Info("autoplay: run " + std::to_string(state.runs) + " ended at " + Stamp(e) + " after " +
+                                  std::to_string(e.clock().time() - state.runFrom) + " s of game time");
+            state.runFrom = -1;
+        }
         if (now - state.endedAt >= kRestartDelay) {
             state.endedAt = -1;
             scenes->LoadScene(kGameplayScene);
@@ -125,6 +143,13 @@ void Step(BotState& state, engine::Engine& e) {
     }
     state.endedAt = -1;
     if (s != eGameState::playing || engine::Time::timeScale() == 0) return;
+    if (state.runFrom < 0) {
+        state.runFrom = e.clock().time();
+        ++state.runs;
+        if (logs) engine::Log::Info("autoplay: run " + std::to_string(state.runs) + " started at " + Stamp(e));
+    }
+    // Past its time the run is left to end by itself: a killer or the lava comes for the penguin.
+    if (logs && e.clock().time() - state.runFrom >= state.settings.dieAfter) return;
     if (GameManager::GAME_POWER_MODE() == eGamePowerMode::JumpUpwards) return;
     engine::SceneObject* player = gm->_player.Get();
     if (!player || player->markedForDestroy()) return;
@@ -188,8 +213,9 @@ void Step(BotState& state, engine::Engine& e) {
 
 }  // namespace
 
-engine::RunnerReport::AutoplayBot MakeAutoplayBot() {
+engine::RunnerReport::AutoplayBot MakeAutoplayBot(AutoplaySettings settings) {
     auto state = std::make_shared<BotState>();
+    state->settings = settings;
     return [state](engine::Engine& e) { Step(*state, e); };
 }
 

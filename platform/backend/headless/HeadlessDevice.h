@@ -19,6 +19,11 @@ public:
 
     std::vector<int> TakeVibrations();
     std::vector<std::string> TakeOpened();
+    // Forgets both records, keeping their room.
+    void ClearRecords() {
+        vibrations_.clear();
+        opened_.clear();
+    }
     const std::vector<int>& vibrations() const { return vibrations_; }
     const std::vector<std::string>& opened() const { return opened_; }
 

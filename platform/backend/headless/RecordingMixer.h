@@ -19,6 +19,8 @@ public:
 
     // Clip names played since the last call, in order; empties the record.
     std::vector<std::string> TakePlayed();
+    // Forgets the record, keeping its room.
+    void ClearPlayed() { played_.clear(); }
     const std::vector<std::string>& played() const { return played_; }
 
 private:

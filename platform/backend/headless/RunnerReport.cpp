@@ -85,6 +85,11 @@ void RunnerReport::AddReportedUI(const std::string& name) {
     if (!name.empty() && std::find(ui_.begin(), ui_.end(), name) == ui_.end()) ui_.push_back(name);
 }
 
+void RunnerReport::DropRecorded() {
+    if (RecordingMixer* rec = engine_.Service<AudioSystem>().recorder()) rec->ClearPlayed();
+    if (HeadlessDevice* device = engine_.Service<DeviceService>().headless()) device->ClearRecords();
+}
+
 std::string RunnerReport::StateLine() {
     RunnerGameFacts facts;
     if (probe_) probe_(facts);

@@ -65,6 +65,10 @@ public:
     // The state line for now (no newline). Takes the sounds, vibrations and opened addresses
     // recorded since the previous line.
     std::string StateLine();
+    // Forgets the sounds, vibrations and opened addresses recorded so far, as a state line would
+    // take them, without building one: for a run with no line left to write, whose records
+    // would otherwise grow for as long as it plays.
+    void DropRecorded();
     const std::vector<std::string>& reportedUI() const { return ui_; }
 
 private:
