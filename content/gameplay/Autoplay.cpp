@@ -44,8 +44,6 @@ struct BotState {
     // Game time the current run was first seen playing (-1: not yet), and runs seen so far.
     double runFrom = -1;
     long long runs = 0;
-    std::vector<Powerup*> powerups;
-    std::vector<WallObstacle*> walls;
 };
 
 // Seconds until a killer on the side first reaches the penguin's height; a large number if none.
@@ -68,11 +66,10 @@ float KillerArrival(int side, float py, float halfHeight) {
 // Whether a mid-wall will hold a crossing from this side so close to the lane that a killer
 // arriving at killerAt still hits the penguin, and the wall is not in the way yet: then the
 // only way out is to leave now.
-bool WallTrap(BotState& state, engine::Engine& e, int side, float px, float py, float halfHeight, float killerAt) {
-    std::vector<WallObstacle*>& walls = state.walls;
-    walls.clear();
-    e.FindObjectsOfType(walls);
-    for (WallObstacle* wall : walls) {
+bool WallTrap(engine::Engine& e, int side, float px, float py, float halfHeight, float killerAt) {
+    // The engine's list of enabled walls: what is in play, without a walk over the scene.
+    for (engine::Component* c : e.Registry<WallObstacle>().items()) {
+        auto* wall = static_cast<WallObstacle*>(c);
         auto* box = wall->GetComponent<engine::BoxCollider>();
         if (!box || wall->Speed <= 0) continue;
         const engine::Vec2 at = wall->transform()->position();
@@ -186,15 +183,13 @@ void Step(BotState& state, engine::Engine& e) {
     }
     // A killer on the way down here and a wall about to close the way across before it comes.
     const float killerAt = KillerArrival(side, py, half);
-    if (killerAt < 1.5f && otherClear && WallTrap(state, e, side, player->transform().position().x, py, half, killerAt)) {
+    if (killerAt < 1.5f && otherClear && WallTrap(e, side, player->transform().position().x, py, half, killerAt)) {
         Tap(e);
         return;
     }
     // A power-up about to cross the penguin's height in the middle of the shaft: go and meet it.
-    std::vector<Powerup*>& found = state.powerups;
-    found.clear();
-    e.FindObjectsOfType(found);
-    for (Powerup* p : found) {
+    for (engine::Component* c : e.Registry<Powerup>().items()) {
+        auto* p = static_cast<Powerup*>(c);
         const float dy = p->transform()->position().y - py;
         const float reach = p->Speed > 0 ? dy / p->Speed : 1;
         if (reach > 0.09f && reach < 0.16f && otherClear) {

@@ -96,6 +96,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool hearsInvisible_ = false;  // its class overrides OnBecameInvisible
     mutable const ComponentType* type_ = nullptr;
     uint64_t serial_ = 0;
 };

@@ -9,7 +9,10 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() {
     Kill();
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->MarkWorldDirty();
+    }
     transform_.DetachFromParent();
 }
 

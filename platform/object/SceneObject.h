@@ -45,6 +45,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        // A class that overrides the hook names it as its own (or a base's below Component).
+        raw->hearsInvisible_ = !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
         Attach(std::move(owned));
         return raw;
     }
@@ -85,6 +87,12 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a live component here is of a class that overrides OnBecameInvisible.
+    bool hearsInvisible() const {
+        for (auto& c : components_)
+            if (c->hearsInvisible_ && !c->destroyed_) return true;
+        return false;
+    }
     Scene* scene() const { return scene_; }
     Engine& engine() const { return engine_; }
     bool awake() const { return awake_; }

@@ -7,9 +7,11 @@
 namespace engine {
 
 Affine2 Transform::WorldMatrix() const {
-    Affine2 m = LocalMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
 }
 
 Vec2 Transform::position() const { return parent_ ? parent_->WorldMatrix().Apply(localPosition_) : localPosition_; }

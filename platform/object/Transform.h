@@ -41,6 +41,8 @@ public:
     Vec2 lossyScale() const;
 
     Affine2 LocalMatrix() const { return Affine2::TRS(localPosition_, localRotation_, localScale_); }
+    // Kept from the last call and worked out again only after this transform or one above it
+    // moved, so reading it each frame costs a flag test.
     Affine2 WorldMatrix() const;
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -60,7 +62,17 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
-    void Moved() { *moved_ = true; }  // a plain store: cheap on the hot path of every move
+    void Moved() {
+        *moved_ = true;  // a plain store: cheap on the hot path of every move
+        MarkWorldDirty();
+    }
+    // A stale matrix means every one below it is stale too, so the walk stops at the first
+    // transform already marked.
+    void MarkWorldDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* c : children_) c->MarkWorldDirty();
+    }
 
     SceneObject* owner_;
     bool* moved_;
@@ -69,6 +81,8 @@ private:
     Vec2 localPosition_{};
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
+    mutable Affine2 world_{};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

@@ -90,10 +90,14 @@ void RenderSystem::UpdateVisibility() {
     walk_.assign(items.begin(), items.end());
     views_.clear();
     for (Camera* camera : cameras_) views_.push_back(camera->CurrentView());
+    // A frame that is not drawn needs only what tells an object it left the view: renderers
+    // whose object has no OnBecameInvisible are looked at when a frame is drawn.
+    const bool drawing = engine_.drawEnabled();
     for (Component* c : walk_) {
         if (c->destroyed()) continue;
         auto* r = static_cast<Renderer*>(c);
         if (!r->isActiveAndEnabled()) continue;  // taken out of play by an earlier callback
+        if (!drawing && !r->gameObject()->hearsInvisible()) continue;
         bool seen = false;
         for (size_t k = 0; k < views_.size() && !seen; ++k) seen = r->SeenBy(views_[k]);
         bool was = r->visible_;

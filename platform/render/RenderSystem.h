@@ -43,7 +43,10 @@ public:
     bool pictureHeld() const;
 
     // Compares every active renderer's bounds with the enabled cameras' views and tells those
-    // that were seen and are no longer. The visibility step calls it.
+    // that were seen and are no longer. The visibility step calls it. On a frame that is not
+    // drawn (Engine::drawEnabled false, as headless) only renderers whose object has a component
+    // overriding OnBecameInvisible are looked at; the others keep their last answer until a
+    // drawn frame.
     void UpdateVisibility();
 
     // Enabled cameras in the order they were enabled.

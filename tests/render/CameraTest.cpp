@@ -202,4 +202,52 @@ TEST_F(Visibility, SeenByAnyCameraCountsAndTurnedViewsAreExact) {
     EXPECT_EQ(o->GetComponent<Watcher>()->invisible, 2);
 }
 
+// Undrawn frames (the headless runner's) look only at renderers with someone to tell; the
+// telling must not change with it.
+class HeardThroughABase : public Watcher {};
+class Deaf : public Component {};
+
+TEST_F(Visibility, UndrawnFramesStillTellEveryListenerAndSkipTheRest) {
+    struct Case {
+        const char* listener;
+        void (*add)(SceneObject&);
+    };
+    const Case cases[] = {
+        {"a watcher", [](SceneObject& o) { o.AddComponent<Watcher>(); }},
+        {"a class whose base overrides the hook", [](SceneObject& o) { o.AddComponent<HeardThroughABase>(); }},
+    };
+    for (const Case& k : cases) {
+        for (bool addedLate : {false, true}) {
+            SCOPED_TRACE(std::string(k.listener) + (addedLate ? ", added after the renderer was seen" : ""));
+            SceneObject* o = engine.CreateObject("thing");
+            o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, 100);
+            if (!addedLate) k.add(*o);
+            Frame();
+            if (addedLate) {
+                // Seen from now on: it is looked at once something listens.
+                k.add(*o);
+                Frame();
+            }
+            o->transform().SetPosition({0, -8});
+            Frame();
+            ASSERT_NE(o->GetComponent<Watcher>(), nullptr);
+            EXPECT_EQ(o->GetComponent<Watcher>()->invisible, 1);
+            engine.Destroy(o);
+            Frame();
+        }
+    }
+
+    // Nothing listens: not looked at until a frame is drawn, then looked at as before.
+    SceneObject* quiet = engine.CreateObject("quiet");
+    auto* sprite = quiet->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Create(texture, 100);
+    quiet->AddComponent<Deaf>();
+    EXPECT_FALSE(quiet->hearsInvisible());
+    Frame();
+    EXPECT_FALSE(sprite->isVisible());
+    engine.SetDrawEnabled(true);
+    Frame();
+    EXPECT_TRUE(sprite->isVisible());
+}
+
 }  // namespace
