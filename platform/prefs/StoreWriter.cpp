@@ -2,6 +2,14 @@
 
 #include "platform/prefs/StoreFile.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 StoreWriter::StoreWriter(Settings settings) : settings_(std::move(settings)) {
@@ -71,6 +79,13 @@ void StoreWriter::Write(const std::string& text, std::uint64_t snapshot) {
 
 void StoreWriter::Run() {
 #ifndef __EMSCRIPTEN__
+#ifdef __linux__
+    // A save is never more urgent than a frame: waking, the writer does not preempt the main
+    // loop, and on a shared core it takes the time the main loop leaves.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stop_ || hasWaiting_; });
