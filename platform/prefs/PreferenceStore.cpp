@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/StoreFile.h"
 #include "platform/text/Utf8.h"
 
@@ -146,15 +147,15 @@ constexpr double kFloatRoundingLimit = 3.4028235677973366e38;
 
 }  // namespace
 
-PreferenceStore::~PreferenceStore() {
-    if (dirty_) Save();
-}
+PreferenceStore::~PreferenceStore() { Save(); }
 
 void PreferenceStore::Open(const std::string& folder, const std::string& fileName) {
-    if (dirty_) Save();  // what the previous folder still owes
+    Save();  // what the previous folder still owes, on disk before its lock goes
     lock_.Release();
     folder_ = folder;
     path_ = (fs::path(folder) / fileName).string();
+    writer_.SetTarget(folder_, path_);
+    handed_ = written_ = 0;
     values_.clear();
     dirty_ = false;
     waitForChange_ = false;
@@ -280,31 +281,62 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
-    if (!dirty_ || path_.empty()) return true;
-    if (writesBlocked_ || readOnly_) return false;  // said once, when the store was opened
+    if (dirty_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
+    WaitForWriter();
+    if (path_.empty()) return true;
+    return !hasUnsavedChanges();
+}
+
+void PreferenceStore::WaitForWriter() {
+    writer_.Wait();
+    TakeOutcome();
+}
+
+void PreferenceStore::HandOver() {
     SerializeInto(values_, text_);
-    const std::string& text = text_;
     // A file the reader would refuse must not replace one it accepts.
-    std::string failure = text.size() > StoreFile::kMaxBytes
-                              ? "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
-                                    std::to_string(StoreFile::kMaxBytes) + " a store file may hold"
-                              : StoreFile::WriteAtomically(folder_, path_, text);
-    if (!failure.empty()) {
-        // Kept as unsaved: the next change (or shutdown) tries again.
-        waitForChange_ = true;
-        if (failure != lastFailure_) Log::Error("preferences: the change is not saved yet: " + failure);
-        lastFailure_ = failure;
-        return false;
+    if (text_.size() > StoreFile::kMaxBytes) {
+        Failed("the store would be " + std::to_string(text_.size()) + " bytes, more than the " +
+               std::to_string(StoreFile::kMaxBytes) + " a store file may hold");
+        return;
     }
+    handed_ = writer_.Hand(text_);
+    dirty_ = false;
+}
+
+void PreferenceStore::TakeOutcome() {
+    std::uint64_t snapshot = 0;
+    if (!writer_.TakeFinished(snapshot, outcome_)) return;
+    // A failure of a snapshot that a newer one has replaced is settled by the newer one.
+    if (snapshot != handed_) return;
+    if (!outcome_.empty()) {
+        dirty_ = true;  // what is held is newer than the file
+        Failed(outcome_);
+        return;
+    }
+    written_ = snapshot;
     if (!lastFailure_.empty()) Log::Info("preferences: saved again in " + path_);
     lastFailure_.clear();
-    dirty_ = false;
     if (afterWrite_) afterWrite_();
-    return true;
+}
+
+void PreferenceStore::Failed(const std::string& failure) {
+    // Kept as unsaved: the next change (or Save, or shutdown) tries again.
+    waitForChange_ = true;
+    if (failure != lastFailure_) Log::Error("preferences: the change is not saved yet: " + failure);
+    lastFailure_ = failure;
 }
 
 void PreferenceStore::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::EndOfFrame && dirty_ && !waitForChange_) Save();
+    if (phase != FramePhase::EndOfFrame) return;
+    TakeOutcome();
+    if (dirty_ && !waitForChange_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
+    TakeOutcome();  // a writer without a thread has already written
+    // The system may end a game in the background without a word: what it holds goes to disk now.
+    const Input* input = engine_.FindService<Input>();
+    const bool background = input && input->appPaused();
+    if (background && !inBackground_) Save();
+    inBackground_ = background;
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -6,13 +7,16 @@
 
 #include "platform/object/Engine.h"
 #include "platform/prefs/FolderLock.h"
+#include "platform/prefs/StoreWriter.h"
 
 namespace engine {
 
 // The preference store: int, float and string values by case-sensitive key, kept in a JSON file
-// that records each value's type. Changes are written at the end of the frame that made them
-// (and when the engine shuts down), atomically: a new temporary file in the same folder, flushed
-// to disk, renamed over the old one, so a crash leaves the old store or the new one. Every value
+// that records each value's type. At the end of a frame with changes the store hands a snapshot
+// to its writer (StoreWriter), which writes it off the main loop, atomically: a new temporary
+// file in the same folder, flushed to disk, renamed over the old one, so a crash leaves the old
+// store or the new one and no frame waits on the disk. Save, going to the background and the
+// engine's shutdown hand over what is left and wait for the writer. Every value
 // the store holds reads back exactly as it was written; strings hold UTF-8 (a bad byte is held,
 // and written, as U+FFFD).
 //
@@ -23,13 +27,14 @@ namespace engine {
 // Anything at the path that is not a readable store file (damaged or cut text, a NUL byte, wrong
 // types, a folder, a link, a FIFO or device, a file over 16 MB, a file that cannot be read) is
 // kept aside as <file>.damaged-<n>, said once on the log, and the store starts empty. A failed
-// write is logged once and tried again with the next change.
+// write is logged once (at the end of the frame that learns of it, or by Save), leaves the old
+// file as it was, and is tried again with the next change.
 class PreferenceStore : public EngineService {
 public:
     using Value = std::variant<int, float, std::string>;
     static constexpr const char* kFileName = "prefs.json";
 
-    explicit PreferenceStore(Engine&) {}
+    explicit PreferenceStore(Engine& engine) : engine_(engine) {}
     ~PreferenceStore() override;
 
     // Uses folder/fileName from now on (created when first written) and reads it, replacing
@@ -50,10 +55,13 @@ public:
 
     // Every stored value, by key in byte order.
     const std::map<std::string, Value>& values() const { return values_; }
-    bool hasUnsavedChanges() const { return dirty_; }
-    // Writes now if anything changed since the last good write. False when changes are left
-    // unsaved: the write failed, or another instance owns the folder.
+    // Changes not yet known to be on disk: not handed to the writer, or handed and not written.
+    bool hasUnsavedChanges() const { return dirty_ || handed_ != written_; }
+    // Hands over anything changed since the last good write and waits until it is on disk.
+    // False when changes are left unsaved: the write failed, or another instance owns the folder.
     bool Save();
+    // Waits for what the writer was handed (nothing new is handed over) and takes its outcome.
+    void WaitForWriter();
     // Another instance holds the folder: this one does not write.
     bool readOnly() const { return readOnly_; }
     // Runs after every good write, e.g. to carry the folder on to the browser's storage.
@@ -76,7 +84,11 @@ private:
     void Set(const std::string& key, Value value);
     void KeepAside(const std::string& reason);
     void Read();
+    void HandOver();
+    void TakeOutcome();
+    void Failed(const std::string& failure);
 
+    Engine& engine_;
     std::string folder_;
     std::string path_;
     std::map<std::string, Value> values_;
@@ -87,7 +99,12 @@ private:
     bool readOnly_ = false;       // another instance owns the folder
     std::string lastFailure_;     // the write failure last logged, so a repeat is not logged again
     std::function<void()> afterWrite_;
-    std::string text_;  // the file text of the last write, kept for its capacity
+    std::string text_;      // a spare buffer for the next snapshot, kept for its capacity
+    std::string outcome_;   // the writer's last failure text, kept for its capacity
+    StoreWriter writer_;
+    std::uint64_t handed_ = 0;   // the newest snapshot handed to the writer
+    std::uint64_t written_ = 0;  // the newest snapshot known to be on disk (or nothing to write)
+    bool inBackground_ = false;
 };
 
 // The current engine's preference store, as game code calls it.

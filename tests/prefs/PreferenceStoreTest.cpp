@@ -47,7 +47,11 @@ class PrefsTest : public ::testing::Test {
 protected:
     PreferenceStore& store() { return engine->Service<PreferenceStore>(); }
     std::string file() const { return dir / "prefs.json"; }
-    void Frame() { engine->RunFrame(1.0 / 60); }
+    // A frame, then the writer given time to finish what the frame handed it.
+    void Frame() {
+        engine->RunFrame(1.0 / 60);
+        store().WaitForWriter();
+    }
     // Temporary files of the store left in the folder.
     std::vector<std::string> TemporaryFiles() const {
         std::vector<std::string> found;

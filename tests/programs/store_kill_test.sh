@@ -4,7 +4,10 @@
 # 1. KILLS times: a headless run that taps on every frame (each tap changes two stored values,
 #    so the store is written every frame) is killed at a random instant. After each kill the
 #    store reads back whole (no "damaged" on the log) as one of the states written (the tap
-#    count never goes back), and the run that read it left no temporary file.
+#    count never goes back), and the run that read it left no temporary file. The run writes a
+#    state line after every frame, line by line, so the tap count it had reached in memory is
+#    known: the taps the store lost to the kill, and their time at the run's measured frame rate,
+#    are printed (the most of each, and the sum over all kills).
 # 2. A second instance on a folder that a running one owns says so, saves nothing, exits 3.
 # 3. PAIRS times: two instances start together on one folder and are killed at random
 #    instants; the store always reads back whole.
@@ -22,6 +25,14 @@ data="$work/data"
 taps="$work/taps.txt"
 for ((f = 1; f <= 20000; ++f)); do echo "at $f tap"; done >"$taps"
 printf 'at 1 dump\n' >"$work/dump.txt"
+traced="$work/taps-traced.txt"
+{ cat "$taps"; echo "every 1 dump"; } >"$traced"
+# State lines leave the run as each frame ends (stdbuf preloads a library; a sanitizer build
+# would otherwise insist on coming first).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+# An array, not a function: a function run in the background is a subshell, and killing it
+# would leave the game running.
+traced_run=(stdbuf -oL "$exe")
 
 fail() {
   echo "store_kill_test: $*" >&2
@@ -49,6 +60,16 @@ start_ns=$(date +%s%N)
 "$exe" --headless --start-scene 90 --frames 1 >/dev/null 2>&1 || fail "a one-frame run failed"
 startup_ms=$((($(date +%s%N) - start_ns) / 1000000))
 
+# How long a frame of the traced run takes here, the store's writes included.
+rm -rf "$work/rate"
+rate_frames=2000
+start_ns=$(date +%s%N)
+"${traced_run[@]}" --headless --data-dir "$work/rate" --start-scene 90 --frames "$rate_frames" --script "$traced" \
+  >/dev/null 2>&1 || fail "a traced run of $rate_frames frames failed"
+run_ns=$(($(date +%s%N) - start_ns - startup_ms * 1000000))
+((run_ns > 0)) || run_ns=1
+ns_per_frame=$((run_ns / rate_frames))
+
 random_delay() {
   # From a little before the first frame to 600 ms after it.
   local ms=$((startup_ms * 3 / 4 + RANDOM % (startup_ms / 4 + 600)))
@@ -56,9 +77,9 @@ random_delay() {
 }
 
 # --- 1. kills during writes
-last=0
+last=0 most_lost=0 all_lost=0 measured=0
 for ((i = 1; i <= kills; ++i)); do
-  "$exe" --headless --data-dir "$data" --start-scene 90 --script "$taps" >/dev/null 2>"$work/run.err" &
+  "${traced_run[@]}" --headless --data-dir "$data" --start-scene 90 --script "$traced" >"$work/run.out" 2>"$work/run.err" &
   pid=$!
   sleep "$(random_delay)"
   kill -KILL "$pid" 2>/dev/null
@@ -66,9 +87,22 @@ for ((i = 1; i <= kills; ++i)); do
   count="$(read_back "$data")" || exit 1
   ((count >= last)) || fail "kill $i: the tap count went back from $last to $count"
   last=$count
+  # The last whole state line: how far the run had got in memory when it was killed.
+  line="$(grep '}$' "$work/run.out" | tail -n 1)"
+  if [[ "$line" =~ \"DemoTaps\":([0-9]+) ]]; then
+    held=${BASH_REMATCH[1]}
+    # The writer may finish a frame's snapshot before that frame's line is out.
+    lost=$((held > count ? held - count : 0))
+    ((lost > most_lost)) && most_lost=$lost
+    all_lost=$((all_lost + lost))
+    measured=$((measured + 1))
+  fi
 done
 ((kills == 0 || last > 0)) || fail "no kill came after a write; the delays are too short for these runs"
 echo "store_kill_test: $kills kills, the store read back whole each time (last tap count $last)"
+most_us=$((most_lost * ns_per_frame / 1000))
+echo "store_kill_test: lost to a kill, over $measured kills that came after a first tap: at most $most_lost taps" \
+  "($((most_us / 1000)).$(printf '%03d' $((most_us % 1000))) ms at $((ns_per_frame / 1000)) us a frame), $all_lost in all"
 
 # --- 2. a second instance while one runs
 rm -rf "$data"
