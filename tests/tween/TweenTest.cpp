@@ -233,10 +233,12 @@ TEST_F(Tweening, ACompletionMayChainAnotherTweenOnTheSameTarget) {
 }
 
 TEST_F(Tweening, TweensPastTheSlotsMadeUpFrontAndInFreedSlotsAllRun) {
-    // More at once than the slots made up front, then a second round in the freed slots, so
-    // a slot handed out late, high or reused, is stepped like the first.
-    const int n = static_cast<int>(Tweens::kSlotsReserved) + 20;
-    for (int round = 0; round < 2; ++round) {
+    // A few, then more at once than the slots made up front, then those again in the freed
+    // slots: a slot handed out early, late, high or reused is stepped like any other.
+    const int many = static_cast<int>(Tweens::kSlotsReserved) + 20;
+    const int counts[] = {5, many, many};
+    for (int round = 0; round < 3; ++round) {
+        const int n = counts[round];
         std::vector<float> last(static_cast<size_t>(n), -1);
         std::vector<int> order;
         for (int i = 0; i < n; ++i)
