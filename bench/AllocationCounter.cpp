@@ -4,10 +4,20 @@
 #include <execinfo.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PS_ALLOC_COUNTER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PS_ALLOC_COUNTER_ASAN)
+#define PS_ALLOC_COUNTER_ASAN 1
+#endif
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -24,11 +34,11 @@ int gStackCount = 0;
 bool gTracing = false;
 bool gInTrace = false;  // backtrace may allocate on its first call; that one is not traced
 
-void Trace() {
+__attribute__((noinline)) void Trace() {
     if (!gTracing || gInTrace) return;
     gInTrace = true;
     void* frames[kDepth + 2];
-    int depth = backtrace(frames, kDepth + 2) - 2;  // leave out Trace and operator new
+    int depth = backtrace(frames, kDepth + 2) - 2;  // leave out Trace and the allocator entry
     if (depth > 0) {
         int i = 0;
         for (; i < gStackCount; ++i)
@@ -77,6 +87,8 @@ void PrintAllocationTraces() {
 }
 }  // namespace bench
 
+#ifdef PS_ALLOC_COUNTER_ASAN
+// The sanitizer owns malloc: only operator new is counted then.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
@@ -94,3 +106,54 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#else
+// Every heap allocation goes through the C allocator in the end (operator new included, and
+// strdup, fopen, a library's own buffers), so that is where it is counted: these stand in for
+// glibc's entry points and hand the work to its own.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    // Growing or moving a block is an allocation; realloc(p, 0) only frees.
+    if (size != 0) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+        Trace();
+    }
+    return __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(std::size_t alignment, std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+#endif

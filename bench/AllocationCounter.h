@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// Counts heap allocations made through operator new in this program.
+// Counts heap allocations in this program: every malloc, calloc, realloc that allocates and
+// aligned allocation, so operator new and C code alike (only operator new under AddressSanitizer,
+// which owns malloc).
 namespace bench {
 uint64_t AllocationCount();
 

@@ -1,7 +1,7 @@
 // One frame of the real gameplay scene on the headless front end, at difficulty level 7 with
 // every stream of the spawn scheduler running and a power mode active, played by the autoplay
 // bot. Prints the median frame time and the heap allocations per frame in the steady state (the
-// goal is under 10 microseconds and none).
+// goal is under 10 microseconds and none), then the same over a long stretch of play from level 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "content/gameplay/GameplayScene.h"
 #include "game/core/DifficultyManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/PreferenceKeys.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
@@ -40,7 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 class GameplayRun {
 public:
-    explicit GameplayRun(eGamePowerMode mode) : mode_(mode) {
+    // toLevel7: played on to level 7 and past every first-time growth before it is handed over;
+    // otherwise handed over right after the scene's load, at level 1.
+    explicit GameplayRun(eGamePowerMode mode, bool toLevel7 = true) : mode_(mode) {
         char pattern[] = "/tmp/penguin-shaft-bench-XXXXXX";
         if (!mkdtemp(pattern)) std::abort();
         dataDir_ = pattern;
@@ -59,8 +62,14 @@ public:
         content::RegisterScenes(e.Service<engine::SceneManager>());
         auto& prefs = e.Service<engine::PreferenceStore>();
         prefs.Open(dataDir_);
+        // A returning player: the first game's and first rescue's tutorial pages are seen, and
+        // the counts a first level-up and first fish write are there (as the defaults).
         prefs.SetInt("FirstGame", 1);
+        prefs.SetInt("FirstPenguin", 1);
+        prefs.SetInt("Level", 1);
+        prefs.SetInt("Coins", 0);
         e.Service<engine::SceneManager>().LoadSceneNow(content::kGameplayScene);
+        if (!toLevel7) return;
         // Level 7 comes 54 s of game time into the scene; the bot keeps a run going meanwhile.
         for (int i = 0; i < 60 * 120 && DifficultyManager::difficultyScale < 7; ++i) Frame();
         // Past every first-time growth: pools in rotation, every stream at its shortest interval.
@@ -82,9 +91,7 @@ public:
             // chain of mirrored killers checking the mode after its wait) has ended by then;
             // a few seconds are enough for that.
             for (int i = 0; i < 60 * 3; ++i) Frame();
-            ForceNextPower(mode_);
-            GameManager::GAME_POWER_MODE(mode_);
-            ++modeStarts;
+            StartMode(mode_);
         }
     }
 
@@ -96,18 +103,28 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    eGamePowerMode mode() const { return mode_; }
-    int modeStarts = 0;
-
-private:
-    void Bot() {
-        auto& report = engine_->Service<engine::RunnerReport>();
-        if (report.autoplayBot()) report.autoplayBot()(*engine_);
-    }
+    // One frame as play goes: the bot taps, and a run that ended is restarted by it.
     void Frame() {
         Bot();
         engine_->RunFrame(1.0 / 60);
     }
+    // The bot's part of a frame, then the game's; only the second is the game's frame.
+    void Bot() {
+        auto& report = engine_->Service<engine::RunnerReport>();
+        if (report.autoplayBot()) report.autoplayBot()(*engine_);
+    }
+    void GameFrame() { engine_->RunFrame(1.0 / 60); }
+    // Starts the given power mode now, as a power-up picked up would.
+    void StartMode(eGamePowerMode mode) {
+        ForceNextPower(mode);
+        GameManager::GAME_POWER_MODE(mode);
+        ++modeStarts;
+    }
+
+    eGamePowerMode mode() const { return mode_; }
+    int modeStarts = 0;
+
+private:
     // Reseeds the random source so that the next power-up draw gives the mode; a fresh seed
     // each time, so the runs that follow differ.
     void ForceNextPower(eGamePowerMode mode) {
@@ -168,6 +185,67 @@ void Summary(eGamePowerMode mode) {
                 static_cast<unsigned long long>(allocatingFrames), frames, run.modeStarts);
 }
 
+int gRescues = 0;
+int gDifficultySteps = 0;
+void CountRescue(engine::Vec2) { ++gRescues; }
+void CountDifficultyStep() { ++gDifficultySteps; }
+
+// Ten minutes of play from the scene's first frame: every level-up from level 1, rescues, each
+// power mode in turn (one starts a few seconds after the last ended), and the deaths and
+// restarts the bot meets. Every frame that begins and ends in play counts, at any level, once a
+// run has played its first three seconds (the scene's load finishes then: pools, skins); the
+// frames of a death and of the restarted scene's load do not. Prints allocations per frame.
+void LongRun() {
+    GameplayRun run(kModes[0], false);
+    GameManager::SAVED_PENGUIN_EVENT.Subscribe(&CountRescue);
+    DifficultyManager::DIFFICULTY_CHANGE_EVENT.Subscribe(&CountDifficultyStep);
+    int level = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1), levelUps = 0;
+    const int frames = 36000;
+    const bool trace = std::getenv("PS_ALLOC_TRACE") != nullptr;
+    uint64_t allocations = 0, allocatingFrames = 0;
+    int counted = 0, deaths = 0, idle = 0, settled = 0;
+    constexpr int kLoadFrames = 180;
+    size_t nextMode = 0;
+    int starts[4] = {};
+    for (int i = 0; i < frames; ++i) {
+        const bool inPlay = GameManager::GAME_STATE() == eGameState::playing;
+        settled = inPlay ? settled + 1 : 0;
+        const bool playing = inPlay && settled > kLoadFrames;
+        if (inPlay && GameManager::GAME_POWER_MODE() == eGamePowerMode::None && ++idle >= 60 * 4) {
+            idle = 0;
+            ++starts[nextMode];
+            run.StartMode(kModes[nextMode]);
+            nextMode = (nextMode + 1) % 4;
+        }
+        run.Bot();
+        const uint64_t before = bench::AllocationCount();
+        bench::TraceAllocations(trace && playing);
+        run.GameFrame();
+        bench::TraceAllocations(false);
+        const uint64_t n = bench::AllocationCount() - before;
+        const int nowLevel = engine::PlayerPrefs::GetInt(PreferenceKeys::Level, 1);
+        levelUps += nowLevel > level;
+        level = nowLevel;
+        if (!playing) continue;
+        if (GameManager::GAME_STATE() != eGameState::playing) {
+            ++deaths;
+            continue;
+        }
+        ++counted;
+        allocations += n;
+        allocatingFrames += n > 0;
+    }
+    GameManager::SAVED_PENGUIN_EVENT.Unsubscribe(&CountRescue);
+    DifficultyManager::DIFFICULTY_CHANGE_EVENT.Unsubscribe(&CountDifficultyStep);
+    std::printf("gameplay, %d frames from level 1: heap allocations %.4f per frame (%llu of %d frames in play "
+                "allocate, %llu allocations), %d rescues, %d level-ups, %d difficulty steps, %d deaths; power modes started: "
+                "%s %d, %s %d, %s %d, %s %d\n",
+                frames, counted ? double(allocations) / counted : 0.0, static_cast<unsigned long long>(allocatingFrames),
+                counted, static_cast<unsigned long long>(allocations), gRescues, levelUps, gDifficultySteps, deaths,
+                PowerModeName(kModes[0]), starts[0], PowerModeName(kModes[1]), starts[1], PowerModeName(kModes[2]),
+                starts[2], PowerModeName(kModes[3]), starts[3]);
+}
+
 }  // namespace
 
 // Errors the game logged (a missing asset, a pool that was never made): a scene that loaded
@@ -175,6 +253,16 @@ void Summary(eGamePowerMode mode) {
 int gErrors = 0;
 
 int main(int argc, char** argv) {
+    // The counter must see C allocations as well as operator new, or a zero below means nothing.
+    {
+        const uint64_t before = bench::AllocationCount();
+        void* volatile p = std::malloc(24);
+        std::free(p);
+        if (bench::AllocationCount() == before) {
+            std::fprintf(stderr, "the allocation counter does not see malloc in this build: no figures\n");
+            return 1;
+        }
+    }
     // The game's log lines are still built (and counted); only the terminal is spared them,
     // except the first errors.
     engine::Log::SetSink([](engine::LogLevel level, const std::string& line) {
@@ -182,6 +270,7 @@ int main(int argc, char** argv) {
         if (++gErrors <= 5) std::fprintf(stderr, "the game logged an error: %s\n", line.c_str());
     });
     for (eGamePowerMode mode : kModes) Summary(mode);
+    LongRun();
     if (gErrors > 0) {
         std::fprintf(stderr, "%d errors were logged: the figures above do not describe the real game "
                              "(are the assets built? build the whole project, not only this program)\n", gErrors);

@@ -133,11 +133,13 @@ void Build(engine::Scene& scene) {
     spawner->nameOfmidWallsObstacles = {"WallObstacle1", "WallObstacle2"};
     spawner->Powerup = PowerupTemplate();
 
-    // The effects, built before play rather than on their first appearance. (Not the power-up:
-    // a copy draws its speed as it appears, and a draw before play would change every run.)
+    // The effects and the power-up, built before play rather than on their first appearance. A
+    // power-up copy draws its speed as it appears, so its building leaves the random source as
+    // it was: the run's draws stay the same.
     kit.Object("KeptStock")->AddComponent<KeptStock>()->entries = {
         {ObstacleBreakEffect(), kEffectsReady}, {WallBreakEffect(), kEffectsReady}, {PickupEffect(), 1},
         {RescueEffect(), 1}, {DoorEffect(), 1}, {HighScoreEffect(), 1}, {DeathEffect(), 1},
+        {PowerupTemplate(), kPowerupsKept, true},
     };
 
     BuildGameplayHud(scene);

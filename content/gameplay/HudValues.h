@@ -23,8 +23,8 @@ inline constexpr float kMiniPenguinScale = 0.8f;
 inline constexpr float kMiniPenguinStartScale = 0.4f;
 // Landed penguins kept for reuse per look (a level can end with a few on the bar at once),
 // and how many of each are built before play.
-inline constexpr int kMiniPenguinsKept = 3;
-inline constexpr int kMiniPenguinsReady = 2;
+inline constexpr int kMiniPenguinsKept = 8;
+inline constexpr int kMiniPenguinsReady = 4;
 // The fish counter's sparks, in the world at the counter's corner of the screen, drawn over the
 // doors.
 inline constexpr engine::Vec2 kCurrencyBurstAt{2.1f, 4.25f};

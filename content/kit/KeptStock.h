@@ -14,11 +14,19 @@ public:
     struct Entry {
         engine::Template tmpl;
         int copies = 1;
+        // The random source is put back after building, for a copy that draws as it is
+        // enabled (the power-up its speed): the run then draws exactly what it would have
+        // drawn building its copies in play.
+        bool keepRandom = false;
     };
     std::vector<Entry> entries;
 
     void Start() override {
-        for (const Entry& e : entries) engine().Stock(e.tmpl, e.copies);
+        for (const Entry& e : entries) {
+            const engine::Random before = engine().random();
+            engine().Stock(e.tmpl, e.copies);
+            if (e.keepRandom) engine().random() = before;
+        }
     }
 };
 

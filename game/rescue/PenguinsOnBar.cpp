@@ -71,10 +71,15 @@ void PenguinsOnBar::OnRevived() {
 void PenguinsOnBar::Start() {
     for (const engine::Template& t : penguinTemplates) engine().Stock(t, readyPerLook, transform());
     BuildJumpPoints();
+    // The jump's path storage is made now; each jump sets the same points again.
+    if (jumpPoints.size() >= 4) jumpPath_.Set(jumpPoints);
     cam = engine::Camera::main();
-    // A level's worth of rescues without growing in play.
+    // A level's worth of rescues without growing in play: the lists, and the bar's end, which
+    // takes every penguin as the level ends.
     penguins.reserve(kPenguinsReserved);
     landings_.reserve(kPenguinsReserved);
+    transform()->ReserveChildren(kPenguinsReserved + 8);  // with the bar's own marks
+    if (engine::RectTransform* end = endPoint.Get()) end->transform()->ReserveChildren(kPenguinsReserved);
 }
 
 void PenguinsOnBar::BuildJumpPoints() {

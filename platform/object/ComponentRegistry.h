@@ -23,7 +23,9 @@ public:
 private:
     friend class Engine;
     using Match = bool (*)(Component&);
-    explicit ComponentRegistry(Match match) : match_(match) {}
+    // Room for a busy scene's worth of one kind, so enabling pooled objects in play does not grow it.
+    static constexpr size_t kReserved = 64;
+    explicit ComponentRegistry(Match match) : match_(match) { items_.reserve(kReserved); }
     void Join(Component* c);
     void Leave(Component* c);
 

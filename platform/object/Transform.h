@@ -53,6 +53,8 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for n children, for a parent that takes many in play (a bar's row of icons).
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     Transform* Find(const std::string& childName) const;
     int GetSiblingIndex() const;

@@ -90,6 +90,8 @@ struct Physics::Impl {
         }
     };
 
+    Impl();
+
     b2DynamicTree tree;
     std::vector<Proxy> proxies;
     std::vector<Watch> watches;  // by slot, as proxies
@@ -110,6 +112,32 @@ struct Physics::Impl {
         return p.solid && ValidLayer(p.layer) && (mask & (1u << p.layer)) != 0;
     }
 };
+
+// A scene's colliders and their touching pairs, room made up front so that play (pooled objects
+// enabled, a crowded moment's pairs) does not grow them.
+constexpr size_t kProxiesReserved = 512;
+constexpr size_t kPairsReserved = 1024;
+
+Physics::Impl::Impl() {
+    proxies.reserve(kProxiesReserved);
+    watches.reserve(kProxiesReserved);
+    freeSlots.reserve(kProxiesReserved);
+    pairs.reserve(kPairsReserved);
+    found.reserve(kPairsReserved);
+    entering.reserve(kPairsReserved);
+    rayHits.reserve(64);
+    // The tree's node pool only grows; filling and emptying it once leaves room for as many
+    // leaves (and the inner nodes above them).
+    std::vector<int32> ids;
+    ids.reserve(kProxiesReserved);
+    for (size_t i = 0; i < kProxiesReserved; ++i) {
+        b2AABB box;
+        box.lowerBound.Set(float(i), 0);
+        box.upperBound.Set(float(i) + 0.5f, 0.5f);
+        ids.push_back(tree.CreateProxy(box, nullptr));
+    }
+    for (int32 id : ids) tree.DestroyProxy(id);
+}
 
 void Physics::Impl::Sync(Proxy& p) {
     Collider& c = *p.collider;

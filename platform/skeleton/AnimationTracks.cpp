@@ -28,6 +28,12 @@ float TrackEntry::AnimationTime() const {
 void AnimationTracks::SetData(std::shared_ptr<const SkeletonData> data) {
     ClearTracks();
     data_ = std::move(data);
+    // Room made with the data, when the object is built: a pooled skeleton's first play in a
+    // run (its first enable) then takes an entry and a track slot without allocating.
+    if (data_) {
+        tracks_.reserve(4);
+        if (entryCount_ == 0) Grow();
+    }
 }
 
 bool AnimationTracks::ValidTrack(int track) {

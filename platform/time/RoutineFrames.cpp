@@ -45,6 +45,12 @@ void* RoutineFrames::Allocate(std::size_t size) {
     return ::operator new((c + 1) * kStep);
 }
 
+void RoutineFrames::Stock(unsigned perSize) {
+    const unsigned target = perSize < kKeptPerClass ? perSize : kKeptPerClass;
+    for (std::size_t c = 0; c < kClasses; ++c)
+        while (kept_[c] < target) Free(::operator new((c + 1) * kStep), (c + 1) * kStep);
+}
+
 void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
     if (!frame) return;
     const std::size_t c = ClassOf(size);

@@ -12,10 +12,15 @@ public:
     static void* Allocate(std::size_t size);
     // size is the one the frame was allocated with.
     static void Free(void* frame, std::size_t size) noexcept;
+    // Fills every size's shelf on this thread up to `perSize` frames (at most kKeptPerClass), so
+    // that play's first routines of each size, and a crowded moment's, find one kept.
+    static void Stock(unsigned perSize);
 
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 16;
     static constexpr unsigned kKeptPerClass = 64;
+    // What the engine's routine service stocks when it is made.
+    static constexpr unsigned kStockedPerClass = 16;
 
 private:
     struct FreeFrame {

@@ -13,7 +13,8 @@ namespace engine {
 // Components reach it through StartRoutine / Invoke and friends; tests may use it directly.
 class Routines : public EngineService {
 public:
-    explicit Routines(Engine& engine) : engine_(engine) {}
+    // Stocks the routine frame shelves: routines start all through play.
+    explicit Routines(Engine& engine) : engine_(engine) { RoutineFrames::Stock(RoutineFrames::kStockedPerClass); }
     ~Routines() override;
 
     // Runs the routine at once up to its first wait. A routine of an inactive object or a

@@ -13,14 +13,25 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
+Tweens::Tweens(Engine& engine) : engine_(engine) {
+    slots_.resize(kSlotsReserved);
+    // The lowest first, as a pool grown one slot at a time would hand them out.
+    free_.reserve(kSlotsReserved);
+    for (uint32_t i = kSlotsReserved; i-- > 0;) free_.push_back(i);
+    freedInPass_.reserve(kSlotsReserved);
+    fresh_.reserve(kSlotsReserved);
+}
+
 TweenId Tweens::Create(TweenProperty property, SceneObject* object, RectTransform* rect, Vec2 to, float duration) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
+        used_ = std::max(used_, index + 1);
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        used_ = index + 1;
     }
     TweenState& s = slots_[index];
     uint32_t generation = s.generation + 1;
@@ -109,7 +120,7 @@ void Tweens::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens || running_ == 0) return;
     const Clock& clock = engine_.clock();
     inPass_ = true;
-    uint32_t count = static_cast<uint32_t>(slots_.size());
+    const uint32_t count = used_;
     for (uint32_t i = 0; i < count; ++i) {
         TweenState& s = slots_[i];
         if (!s.live || s.fresh) continue;

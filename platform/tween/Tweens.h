@@ -64,7 +64,10 @@ struct TweenState {
 // grown to the number of tweens in flight, running tweens allocate nothing.
 class Tweens : public EngineService {
 public:
-    explicit Tweens(Engine& engine) : engine_(engine) {}
+    explicit Tweens(Engine& engine);
+
+    // Slots made up front: a run's tweens (every HUD refresh starts one) never grow the pool.
+    static constexpr uint32_t kSlotsReserved = 256;
 
     // A new tween with linear easing, one run, game time. The object may be null for a value
     // tween that belongs to nothing.
@@ -99,6 +102,9 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> freedInPass_;  // reusable only after the pass: their callbacks may be running
     std::vector<uint32_t> fresh_;
+    // Slots below this have been handed out at least once; the ones above are still untouched,
+    // so a pass need not look at them.
+    uint32_t used_ = 0;
     size_t running_ = 0;
     bool inPass_ = false;
 };

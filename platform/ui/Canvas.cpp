@@ -106,6 +106,10 @@ void Canvas::UpdateLayout() {
     nodes_.push_back({gameObject(), rt, root, Affine2{}, alpha});
     if (auto* grid = GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({root.width, root.height});
     for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt, alpha);
+    // Headroom for elements that join in play (a row of rescued penguins): the list then grows
+    // here, at the load's first pass, and not on the pass after a rescue.
+    constexpr size_t kNodeHeadroom = 64;
+    if (nodes_.capacity() < nodes_.size() + kNodeHeadroom) nodes_.reserve(nodes_.size() * 2 + kNodeHeadroom);
 }
 
 void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,

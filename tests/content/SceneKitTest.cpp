@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/kit/KeptStock.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
 #include "content/templates/Effect.h"
@@ -101,3 +102,32 @@ TEST(Templates, CopiesTakeTheValuesTheTemplateWasMadeWith) {
 }
 
 }  // namespace
+
+namespace {
+// Draws from the engine's random source each time it is enabled, as the power-up draws its speed.
+class Draws : public engine::Component {
+public:
+    void OnEnable() override { drawn = engine().random().NextU64(); }
+    uint64_t drawn = 0;
+};
+}  // namespace
+
+TEST(KeptStock, StockingCanLeaveTheRandomSourceAsItWasSoPlayDrawsTheSame) {
+    for (bool keepRandom : {true, false}) {
+        SCOPED_TRACE(keepRandom ? "random kept" : "random drawn");
+        engine::Engine e;
+        e.random().Seed(11);
+        engine::Template t{"Drawer", [](engine::SceneObject& root) { root.AddComponent<Draws>(); }};
+        t.Keep(2);
+        e.CreateObject("Stock")->AddComponent<content::KeptStock>()->entries = {{t, 2, keepRandom}};
+        engine::Random untouched(11);
+        e.RunFrame(1.0 / 60);  // the stock fills as the scene starts
+        engine::SceneObject* copy = e.Instantiate(t);
+        ASSERT_NE(copy, nullptr);
+        const uint64_t first = untouched.NextU64();
+        if (keepRandom)
+            EXPECT_EQ(copy->GetComponent<Draws>()->drawn, first) << "the first copy in play draws what a fresh build would";
+        else
+            EXPECT_NE(copy->GetComponent<Draws>()->drawn, first) << "building the stock draws, unless told not to";
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/object/Engine.h"
 #include "platform/object/RectTransform.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
 
 using namespace engine;
 
@@ -229,6 +230,29 @@ TEST_F(Tweening, ACompletionMayChainAnotherTweenOnTheSameTarget) {
     EXPECT_FLOAT_EQ(scales[5], 2);
     EXPECT_FLOAT_EQ(scales[6], 2 - 2 / 6.0f);
     EXPECT_FLOAT_EQ(scales[11], 0);
+}
+
+TEST_F(Tweening, TweensPastTheSlotsMadeUpFrontAndInFreedSlotsAllRun) {
+    // A few, then more at once than the slots made up front, then those again in the freed
+    // slots: a slot handed out early, late, high or reused is stepped like any other.
+    const int many = static_cast<int>(Tweens::kSlotsReserved) + 20;
+    const int counts[] = {5, many, many};
+    for (int round = 0; round < 3; ++round) {
+        const int n = counts[round];
+        std::vector<float> last(static_cast<size_t>(n), -1);
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i)
+            Tween::Value(obj, 0, 1, 0.5f, [&last, &order, i](float v) {
+                if (last[static_cast<size_t>(i)] < 0) order.push_back(i);
+                last[static_cast<size_t>(i)] = v;
+            });
+        Frames(40);
+        for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(last[static_cast<size_t>(i)], 1) << "round " << round << ", tween " << i;
+        if (round == 0) {
+            ASSERT_EQ(order.size(), static_cast<size_t>(n));
+            EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "a fresh pool steps in the order started";
+        }
+    }
 }
 
 TEST_F(Tweening, SplinePassesThroughItsInnerPointsOnly) {
