@@ -66,7 +66,7 @@ TEST_F(RunSounds, DoorsOpenAndCloseAroundARunAndTheImpactComesAfterTheClosing) {
     QuietRun();
     EXPECT_EQ(opening, Sounds{"DoorOpen"});
     GameManager::Instance->PlayerImpact();
-    // No fish for an offer: the closing doors, then the Part-fixed impact as the last thing.
+    // No fish for an offer: the closing doors, then the impact, always the last thing.
     EXPECT_EQ(Played(), (Sounds{"DoorClose", "PlayerImpact"}));
     EXPECT_TRUE(FramesWith("DoorOpen", 120).empty()) << "the closed doors stay quiet";
 }
