@@ -213,6 +213,7 @@ int RunWindow(const Options& options) {
         engine::FixedSteps steps;
         clock::time_point last = clock::now();
         bool quit = false, screenshot = false, redraw = true;
+        long long pictures = 0, stillPictures = 0;
         while (!quit) {
             engine::WindowRequests requests;
             SDL_Event event;
@@ -247,6 +248,7 @@ int RunWindow(const Options& options) {
                 quit = engine.quitRequested();
             }
             const bool drawn = render.PresentBetweenSteps(steps.alpha(), redraw || screenshot);
+            ++(drawn ? pictures : stillPictures);
             if (drawn) {
                 redraw = false;
                 if (screenshot) {
@@ -269,6 +271,9 @@ int RunWindow(const Options& options) {
                 if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
             }
         }
+        engine::Log::Info("window: " + std::to_string(pictures) + " pictures drawn, " + std::to_string(stillPictures) +
+                          " not drawn again as the screen stood still, " + std::to_string(steps.dropped()) +
+                          " steps dropped after stalls");
         if (!recorder.End(engine)) {
             status = 1;
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");
