@@ -1,6 +1,7 @@
 // The browser front end: the game on a page, drawn through SDL into the page's canvas (WebGL),
 // heard through Web Audio, its progress kept in the browser's IndexedDB. The browser's animation
-// frame drives the engine's frame, so the game runs at the display's rate and never spins.
+// frame wakes the page at the display's rate; the game steps fixed 1/60 s frames as real time
+// asks, as the window does, and each picture is blended between the last two steps.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -28,6 +29,7 @@
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/time/FixedSteps.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -80,7 +82,8 @@ public:
     }
 
     // The page went out of sight: the browser stops animation frames at once, so the game is
-    // told now, in a frame of its own, rather than when the page comes back.
+    // told now, in a step of its own, rather than when the page comes back. Back in sight, the
+    // time away is not owed: the game goes on from where it stopped.
     void VisibilityChanged(bool hidden) {
         if (!engine_) return;
         SDL_Event e{};
@@ -88,7 +91,8 @@ public:
         e.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
         e.window.windowID = window_.window() ? SDL_GetWindowID(window_.window()) : 0;
         SDL_PushEvent(&e);
-        if (hidden) Step();
+        if (hidden) Step(1);
+        last_ = emscripten_get_now();
     }
 
     int frames() const { return engine_ ? engine_->clock().frameCount() : 0; }
@@ -135,6 +139,9 @@ private:
             static_cast<WebApp*>(app)->VisibilityChanged(e->hidden != 0);
             return EM_FALSE;
         });
+        engine::InterpolationSettings between;
+        between.enabled = true;
+        engine.Service<engine::RenderSystem>().SetInterpolation(between);
         last_ = emscripten_get_now();
         return true;
     }
@@ -150,21 +157,38 @@ private:
         input_.SetOutputSize(window_.outputWidth(), window_.outputHeight());
     }
 
-    void Step() {
+    // Runs the steps real time asks for since the last animation frame (forced: exactly that
+    // many), then draws between the last two if the picture changed.
+    void Step(int forced = -1) {
         engine::Engine& engine = *engine_;
         engine::WindowRequests requests;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input_.Handle(event, engine.Service<engine::Input>(), requests);
-        if (requests.resized || window_.GeometryChanged()) ApplyGeometry();
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT) redraw_ = true;
+            input_.Handle(event, engine.Service<engine::Input>(), requests);
+        }
+        if (requests.resized || window_.GeometryChanged()) {
+            ApplyGeometry();
+            redraw_ = true;
+        }
         audio_.SetPaused(input_.inBackground());
 
         const double now = emscripten_get_now();
-        const double step = drawn_ == 0 ? 1.0 / 60 : (now - last_) / 1000.0;
+        const int due = forced >= 0 ? forced : steps_.TimePassed((now - last_) / 1000.0);
         last_ = now;
-        engine.RunFrame(step);
-        window_.Present();
+        for (int i = 0; i < due; ++i) {
+            engine.SetDrawEnabled(i >= due - 2);
+            engine.RunFrame(engine::FixedSteps::kStep);
+        }
+        if (engine.Service<engine::RenderSystem>().PresentBetweenSteps(steps_.alpha(), redraw_)) {
+            redraw_ = false;
+            window_.Present();
+            if (!shown_) {
+                shown_ = true;
+                ps_page_first_frame();
+            }
+        }
         audio_.Pump();
-        if (drawn_++ == 0) ps_page_first_frame();
     }
 
     Options options_;
@@ -175,8 +199,9 @@ private:
     bool sound_ = false;
     engine::SdlInput input_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::FixedSteps steps_;  // the first animation frame runs a step at once
     double last_ = 0;
-    long long drawn_ = 0;
+    bool shown_ = false, redraw_ = true;
     bool failed_ = false;
     std::string stateLine_;
 };

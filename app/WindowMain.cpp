@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -35,6 +36,7 @@
 #include "platform/object/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/time/FixedSteps.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
@@ -73,33 +75,6 @@ public:
 
 private:
     std::chrono::steady_clock::time_point next_{};
-};
-
-// The game steps in fixed frames of 1/60 s, as many as real time asks, so a run depends only on
-// its seed and its input frame by frame (and replays headless). Behind by more than a few
-// frames (a stall, a dragged window), the game slows down rather than racing to catch up.
-class FixedSteps {
-public:
-    static constexpr double kStep = 1.0 / 60;
-    static constexpr int kMaxPerDraw = 4;
-
-    // Frames due now.
-    int Due() {
-        const auto now = std::chrono::steady_clock::now();
-        owed_ += std::chrono::duration<double>(now - last_).count();
-        last_ = now;
-        int due = static_cast<int>(owed_ / kStep);
-        if (due > kMaxPerDraw) {
-            due = kMaxPerDraw;
-            owed_ = due * kStep;
-        }
-        owed_ -= due * kStep;
-        return due;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-    double owed_ = kStep;  // the first frame runs at once
 };
 
 uint64_t FreshSeed() {
@@ -224,34 +199,58 @@ int RunWindow(const Options& options) {
         };
         keepRunShape();
 
+        // The game steps in fixed frames of 1/60 s, as many as real time asks (see FixedSteps),
+        // so a run depends only on its seed and its input frame by frame and replays headless.
+        // The window draws at the display's own rate, each picture blended between the last two
+        // steps by the render service; a picture that would be the one on screen already is not
+        // drawn again, and the loop then sleeps until input comes or the next step is due.
+        using clock = std::chrono::steady_clock;
+        auto& render = engine.Service<engine::RenderSystem>();
+        engine::InterpolationSettings between;
+        between.enabled = true;
+        render.SetInterpolation(between);
         FrameLimiter limiter;
-        FixedSteps steps;
-        bool quit = false, screenshot = false;
+        engine::FixedSteps steps;
+        clock::time_point last = clock::now();
+        bool quit = false, screenshot = false, redraw = true;
+        long long pictures = 0, stillPictures = 0;
         while (!quit) {
             engine::WindowRequests requests;
             SDL_Event event;
-            while (SDL_PollEvent(&event)) sdlInput.Handle(event, input, requests);
+            while (SDL_PollEvent(&event)) {
+                // Shown again, uncovered, resized: the window's picture may be gone.
+                if (event.type == SDL_WINDOWEVENT) redraw = true;
+                sdlInput.Handle(event, input, requests);
+            }
             if (requests.quit) break;
             if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
             if (requests.resized) window.KeepMinimumSize();
             // The output's size is read back every frame: a change of full screen may settle
             // a few frames after the request, with or without a resize event, and the picture
             // must follow at once rather than at the next resize.
-            if (requests.resized || requests.toggleFullscreen || window.GeometryChanged()) applyGeometry();
+            if (requests.resized || requests.toggleFullscreen || window.GeometryChanged()) {
+                applyGeometry();
+                redraw = true;
+            }
             audio.SetPaused(sdlInput.inBackground());
             screenshot = screenshot || requests.screenshot;
 
-            // Every frame due runs; only the last one is drawn.
-            const int due = steps.Due();
+            // Every step due runs; the last two are kept for drawing between them.
+            const clock::time_point now = clock::now();
+            const int due = steps.TimePassed(std::chrono::duration<double>(now - last).count());
+            last = now;
             for (int i = 0; i < due && !quit; ++i) {
                 if (bot && *bot) (*bot)(engine);
-                engine.SetDrawEnabled(i == due - 1);
-                engine.RunFrame(FixedSteps::kStep);
+                engine.SetDrawEnabled(i >= due - 2);
+                engine.RunFrame(engine::FixedSteps::kStep);
                 keepRunShape();
                 recorder.AfterFrame(engine, !bot || !*bot);
                 quit = engine.quitRequested();
             }
-            if (due > 0) {
+            const bool drawn = render.PresentBetweenSteps(steps.alpha(), redraw || screenshot);
+            ++(drawn ? pictures : stillPictures);
+            if (drawn) {
+                redraw = false;
                 if (screenshot) {
                     screenshot = false;
                     const std::string path = ScreenshotPath(dataDir, engine.clock().frameCount());
@@ -264,9 +263,17 @@ int RunWindow(const Options& options) {
             audio.Pump();
 
             // Minimised or behind other windows the game is paused; a few draws a second do.
-            const int target = engine.clock().targetFrameRate();
-            limiter.Wait(sdlInput.inBackground() ? 15 : target > 0 ? target : window.refreshRate());
+            if (sdlInput.inBackground() || drawn) {
+                limiter.Wait(sdlInput.inBackground() ? 15 : window.refreshRate());
+            } else {
+                // A still screen: nothing to draw until input comes or the next step is due.
+                const int ms = static_cast<int>(std::ceil(steps.untilNext() * 1000));
+                if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+            }
         }
+        engine::Log::Info("window: " + std::to_string(pictures) + " pictures drawn, " + std::to_string(stillPictures) +
+                          " not drawn again as the screen stood still, " + std::to_string(steps.dropped()) +
+                          " steps dropped after stalls");
         if (!recorder.End(engine)) {
             status = 1;
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");

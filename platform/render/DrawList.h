@@ -21,6 +21,12 @@ struct DrawItem {
     int sortingLayer = 0;
     int order = 0;
     uint32_t sequence = 0;  // submission order, the last tie-breaker
+    // Who submitted it, for matching a quad with itself one step earlier when drawing between
+    // steps: the renderer's or overlay's creation serial (0: unknown, never blended), this
+    // quad's place among its quads, and how many it submitted. The render service fills them in.
+    uint64_t source = 0;
+    uint32_t part = 0;
+    uint32_t parts = 0;
 };
 
 // The frame's quads, sorted for drawing: world before screen, then sorting layer, order and
@@ -31,6 +37,8 @@ public:
     DrawItem& Add(const DrawItem& item);
     void Sort();
     const std::vector<DrawItem>& items() const { return items_; }
+    std::vector<DrawItem>& items() { return items_; }
+    void Swap(DrawList& other) { items_.swap(other.items_); }
     size_t size() const { return items_.size(); }
 
 private:
