@@ -1,7 +1,8 @@
 // One frame of the real gameplay scene on the headless front end, at difficulty level 7 with
 // every stream of the spawn scheduler running and a power mode active, played by the autoplay
-// bot. Prints the median frame time and the heap allocations per frame in the steady state (the
-// goal is under 10 microseconds and none), then the same over a long stretch of play from level 1.
+// bot. Prints the median and 99th percentile frame time and the heap allocations per frame in the
+// steady state (the goal is under 10 microseconds, a p99 under 50, and none), then the allocations
+// over a long stretch of play from level 1; the benchmarks that follow report the same as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,17 +145,32 @@ private:
 const eGamePowerMode kModes[] = {eGamePowerMode::JumpUpwards, eGamePowerMode::Reverse, eGamePowerMode::ChangeToLava,
                                  eGamePowerMode::IceCavePortal};
 
+// The frame time `percent` of the sorted, non-empty times stay at or under (50: the median).
+double Percentile(const std::vector<double>& sorted, size_t percent) {
+    return sorted[sorted.size() * percent / 100];
+}
+
 void BM_GameplayFrame(benchmark::State& state) {
     GameplayRun run(kModes[state.range(0)]);
     uint64_t allocations = 0;
+    // Every frame's time, for the median and the 99th percentile; made room for up front so the
+    // record itself never allocates between frames.
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         run.Keep();
         uint64_t before = bench::AllocationCount();
-        state.SetIterationTime(run.TimedFrame());
+        const double seconds = run.TimedFrame();
         allocations += bench::AllocationCount() - before;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
     }
     state.SetLabel(PowerModeName(run.mode()));
     state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["p50_us"] = benchmark::Counter(Percentile(times, 50) * 1e6);
+    state.counters["p99_us"] = benchmark::Counter(Percentile(times, 99) * 1e6);
 }
 BENCHMARK(BM_GameplayFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -180,8 +196,8 @@ void Summary(eGamePowerMode mode) {
     std::sort(times.begin(), times.end());
     std::printf("gameplay frame, level %d, %-13s median %6.2f us, p99 %6.2f us, heap allocations %.3f per frame "
                 "(%llu of %d frames allocate), mode started %d times\n",
-                DifficultyManager::difficultyScale, PowerModeName(mode), times[frames / 2] * 1e6,
-                times[frames * 99 / 100] * 1e6, double(allocations) / frames,
+                DifficultyManager::difficultyScale, PowerModeName(mode), Percentile(times, 50) * 1e6,
+                Percentile(times, 99) * 1e6, double(allocations) / frames,
                 static_cast<unsigned long long>(allocatingFrames), frames, run.modeStarts);
 }
 
