@@ -1,5 +1,6 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -180,6 +181,12 @@ void PreferenceStore::Open(const std::string& folder, const std::string& fileNam
             break;
     }
     Read();
+    // Three buffers take turns holding a snapshot; with room for twice what was read, keys
+    // added during play (a level's best, a skin bought) are saved without an allocation.
+    SerializeInto(values_, text_);
+    const std::size_t room = std::max<std::size_t>(8192, 2 * text_.size());
+    text_.reserve(room);
+    writer_.Reserve(room);
 }
 
 void PreferenceStore::Read() {

@@ -53,6 +53,13 @@ std::uint64_t StoreWriter::Hand(std::string& text) {
 #endif
 }
 
+void StoreWriter::Reserve(std::size_t bytes) {
+    Wait();
+    std::lock_guard lock(mutex_);
+    waiting_.reserve(bytes);
+    writing_.reserve(bytes);
+}
+
 void StoreWriter::Wait() {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);

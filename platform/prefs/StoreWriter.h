@@ -41,6 +41,10 @@ public:
     // returns its number, counting from 1.
     std::uint64_t Hand(std::string& text);
 
+    // Gives the buffers snapshots pass through room for bytes each, so a store that grows
+    // within it is saved without an allocation. Waits for the writer first.
+    void Reserve(std::size_t bytes);
+
     // Returns once every snapshot handed over has been written or replaced.
     void Wait();
 
