@@ -2,6 +2,7 @@
 # Writes DIR/sw.js from the template: the files it keeps are the page's own (DIR, the worker
 # aside), and its cache is named by a hash of their names and contents, so any change to any of
 # them makes a new cache and drops the old one.
+cmake_minimum_required(VERSION 3.20)
 foreach(v PAGE TEMPLATE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "WebServiceWorker.cmake needs -D${v}=...")

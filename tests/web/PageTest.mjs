@@ -7,7 +7,8 @@
 //
 // usage: node PageTest.mjs PAGE_FOLDER SCREENSHOT_FOLDER
 import { createServer } from "node:http";
-import { readFile, mkdir } from "node:fs/promises";
+import { readFile, mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { extname, join, normalize, sep } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -23,10 +24,18 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
                 ".webmanifest": "application/manifest+json", ".png": "image/png" };
 // Requests that reached the server (an offline page must make none), and a stand-in for a new
 // build: with newBuild set, sw.js is served with another cache name, as the next build's would be.
-let served = 0;
+// With down set the server answers nothing (the connection is dropped), as with no network at
+// all: the browser's offline mode covers the page, not the browser's own check for a newer
+// worker (sw.js), which then fails as it would on a phone with no signal.
+let served = [];
 let newBuild = false;
+let down = false;
 const server = createServer(async (req, res) => {
-  served++;
+  served.push(req.url);
+  if (down) {
+    req.socket.destroy();
+    return;
+  }
   const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
   const file = join(pageDir, path === "/" ? "index.html" : path);
   if (!file.startsWith(normalize(pageDir) + sep) && file !== join(pageDir, "index.html")) {
@@ -230,8 +239,13 @@ try {
   // Chromium must find nothing missing for installing the page (manifest, icons, worker, a secure
   // origin: 127.0.0.1 is one). Then the network goes (the browser's offline mode) and the page
   // reloads and plays a run from the worker's cache alone.
-  const offline = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  {
+  // A profile of its own on disk: Chromium never offers to install a page from an incognito one,
+  // which every other context here is.
+  const profile = await mkdtemp(join(tmpdir(), "ps-web-profile-"));
+  const offline = await chromium.launchPersistentContext(profile, {
+    executablePath: "/usr/bin/chromium", headless: true, args,
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  try {
     const { page, errors } = await openPage(offline, "?start-scene=3&seed=4");
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 60000 });
     const cached = await page.evaluate(async () => {
@@ -251,7 +265,8 @@ try {
           "the manifest reads without errors: full screen, portrait, with its icons", JSON.stringify(manifest.errors));
 
     await offline.setOffline(true);
-    const servedBefore = served;
+    down = true;
+    const servedBefore = served.length;
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
     await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes) === "[3]" && s.realTime > 1; },
@@ -273,9 +288,11 @@ try {
     const b = await state(page);
     check(b.player && a.player && b.player.dir === -a.player.dir && b.score > a.score,
           "offline, a tap sends the penguin across and the score grows", JSON.stringify([a.player, b.player, a.score, b.score]));
-    check(served === servedBefore, "nothing reached the network while offline", `${served - servedBefore} requests`);
+    const asked = served.slice(servedBefore).filter((u) => u !== "/sw.js");
+    check(asked.length === 0, "offline, every file of the page came from the worker's cache", JSON.stringify(asked));
     await page.screenshot({ path: join(shotDir, "phone-offline-run-412x915.png") });
     await offline.setOffline(false);
+    down = false;
 
     // The next build's worker fills a cache of its own and, once active, deletes the old one.
     newBuild = true;
@@ -295,8 +312,10 @@ try {
     check(names.length === 1 && /^penguin-shaft-[0-9a-f]{16}next$/.test(names[0]), "a new build's worker replaces the old cache", JSON.stringify(names));
     check(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)).length === 0, "no errors on the console (offline)", errors.join(" | "));
     await page.close();
+  } finally {
+    await offline.close();
+    await rm(profile, { recursive: true, force: true });
   }
-  await offline.close();
 
   // --- a desktop window keeps the play area's shape -------------------------------------------
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
