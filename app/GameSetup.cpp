@@ -5,6 +5,7 @@
 
 #include "content/Scenes.h"
 #include "content/gameplay/Autoplay.h"
+#include "game/core/DailySession.h"
 #include "game/core/SceneIndexes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -73,6 +74,14 @@ bool EnsureDataFolder(const std::string& folder, bool named, std::string& error)
 
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);
+    // --daily fixes the day the daily run is of (a replay plays the recorded day); a run opened
+    // as the start scene is then that daily run.
+    DailySession::End();
+    DailySession::FixDay(std::nullopt);
+    if (game::CivilDate day; !options.daily.empty() && game::ParseDate(options.daily, day)) {
+        DailySession::FixDay(day);
+        if (options.startScene == ToIndex(SceneIndexes::GAMEPLAY)) DailySession::Begin();
+    }
     auto& scenes = engine.Service<engine::SceneManager>();
     content::RegisterScenes(scenes);
     if (!CheckStartScene(scenes, options.startScene, error)) return false;

@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "app/Options.h"
+#include "game/core/DailySession.h"
+#include "game/core/SceneIndexes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quoted.h"
 #include "platform/input/Input.h"
@@ -103,6 +105,10 @@ void InputRecorder::Begin(engine::Engine& engine, const Options& options, uint64
     std::string command = "penguin-shaft --headless --seed " + std::to_string(seed);
     if (options.startScene != 0) command += " --start-scene " + std::to_string(options.startScene);
     if (options.autoplay) command += " --autoplay";
+    // The day a daily run is of (the one at the start, or the one the menu's Daily button plays),
+    // so the replay plays that day's run whatever day it runs on.
+    if (DailySession::active() || options.startScene != ToIndex(SceneIndexes::GAMEPLAY))
+        command += " --daily " + game::DateText(DailySession::active() ? DailySession::day() : DailySession::DayToPlay());
     for (const auto& [key, value] : engine.Service<engine::PreferenceStore>().values())
         command += " --pref " + ShellWord(PrefArgument(key, value));
     command += " --script " + ShellWord(std::filesystem::path(path_).filename().string());

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "game/core/DailyRun.h"
 #include "platform/core/DecimalNumber.h"
 #include "platform/core/Quoted.h"
 
@@ -113,6 +114,8 @@ std::string UsageText() {
            "                         attract mode)\n"
            "  --autoplay-die-after S with --autoplay: the bot stops playing once a run has lasted S\n"
            "                         seconds of game time (1 to 86400), so runs end and restart\n"
+           "  --daily YYYY-MM-DD     the daily run of that UTC day instead of today's (the Daily button,\n"
+           "                         or the first run with --start-scene 5)\n"
            "  --headless             run without a window, sound or wall clock\n"
            "window only:\n"
            "  --record FILE          write the run's input as a script that --headless --script replays\n"
@@ -235,6 +238,11 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!engine::ParseWholeNumber(value, 1, 86400, n))
                 return bad("the seconds must be a whole number from 1 to 86400");
             o.autoplayDieAfter = static_cast<int>(n);
+        } else if (arg == "--daily") {
+            if (!takeValue("a date (YYYY-MM-DD)")) return false;
+            game::CivilDate day;
+            if (!game::ParseDate(value, day)) return bad("not a date written YYYY-MM-DD with a real day (2026-12-25, say)");
+            o.daily = value;
         } else if (arg == "--record") {
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");

@@ -32,6 +32,9 @@ struct Options {
     bool autoplay = false;
     // With --autoplay: game seconds a run lasts before the bot lets it end; 0 never.
     int autoplayDieAfter = 0;
+    // "YYYY-MM-DD" (checked), or empty: the day whose daily run the Daily button plays instead of
+    // today's; with the gameplay scene as the start scene, the first run is that daily run.
+    std::string daily;
     // Window only: the run's input is written there as a runner script.
     std::string record;
     // Headless only.

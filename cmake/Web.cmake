@@ -50,3 +50,35 @@ set_property(TARGET penguin-shaft APPEND PROPERTY LINK_DEPENDS ${PS_WEB_ASSET_FI
 # Debian's emscripten runs its JavaScript tools with node, which finds their modules (acorn)
 # only through NODE_PATH; set here so a plain `cmake --build` links as scripts/web does.
 set_property(TARGET penguin-shaft PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+# --- installable and offline: the manifest, its icons, the service worker ---------------------
+# The icons are the desktop icon's drawing on a full tile with a margin, so a launcher's mask
+# (a circle, a squircle) never cuts the penguin or the walls.
+find_program(PS_RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH)
+if(NOT PS_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin (scripts/setup does)")
+endif()
+set(PS_WEB_ICON_SVG ${CMAKE_SOURCE_DIR}/packaging/penguin-shaft.svg)
+set(PS_WEB_OFFLINE_FILES ${PS_WEB_OUT}/manifest.webmanifest)
+foreach(size 192 512)
+  math(EXPR drawn "${size} * 72 / 100")
+  math(EXPR margin "(${size} - ${drawn}) / 2")
+  add_custom_command(OUTPUT ${PS_WEB_OUT}/icon-${size}.png
+    COMMAND ${PS_RSVG_CONVERT} -w ${drawn} -h ${drawn} --page-width ${size} --page-height ${size}
+            --left ${margin} --top ${margin} -b "#123a63" ${PS_WEB_ICON_SVG} -o ${PS_WEB_OUT}/icon-${size}.png
+    DEPENDS ${PS_WEB_ICON_SVG}
+    COMMENT "Web icon ${size}x${size}"
+    VERBATIM)
+  list(APPEND PS_WEB_OFFLINE_FILES ${PS_WEB_OUT}/icon-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${PS_WEB_OUT}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${PS_WEB_OUT}/manifest.webmanifest
+  DEPENDS ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest)
+# The worker is written last, from the finished page: run on every build (hashing is quick), it
+# names its cache after what the page's files are now.
+add_custom_target(ps_web_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${PS_WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/app/web/sw.js.in
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  DEPENDS ${PS_WEB_OFFLINE_FILES} ${CMAKE_SOURCE_DIR}/app/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  VERBATIM)
+add_dependencies(ps_web_offline penguin-shaft)

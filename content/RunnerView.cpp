@@ -19,6 +19,8 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "mainCurrencyText", "buyScreenPriceText", "ConfirmBuyScreen", "NoCurrencyScreen", "Skin#",
                          // leaderboard
                          "LeaderboardBest", "LeaderboardLevel", "LeaderboardFish", "LeaderboardClose",
+                         // the day's run: the menu's button, the day's best and its day on the leaderboard
+                         "DailyButton", "LeaderboardDaily", "LeaderboardDailyDate",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
                          "ShowcaseButtonLabel", "ShowcaseBarLabel"}});

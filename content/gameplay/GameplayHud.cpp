@@ -9,6 +9,7 @@
 #include "content/kit/SceneKit.h"
 #include "content/kit/TemplateOf.h"
 #include "game/core/AudioManager.h"
+#include "game/core/DailySession.h"
 #include "game/core/GameManager.h"
 #include "game/hud/DeathFeedback.h"
 #include "game/hud/DeathMark.h"
@@ -300,10 +301,14 @@ void BuildGameplayHud(engine::Scene& scene) {
                {.size = 54, .color = kIce});
     hud->FinalScoreUI = kit.Label("FinalScoreUI", endBody, {.position = {0, kFinalScoreY}, .size = {700, 150}}, "0",
                                   {.size = 130, .color = kSnow, .wrap = false});
-    kit.Panel("BestIcon", endBody, {.position = {-110, kBestCaptionY}, .size = {64, 64}},
+    // A daily run's end page shows the day's best under a longer caption: the pair moves left.
+    const bool daily = DailySession::active();
+    const float captionWidth = daily ? 420.0f : 220.0f;
+    const float iconX = -110 - (captionWidth - 220) / 2;
+    kit.Panel("BestIcon", endBody, {.position = {iconX, kBestCaptionY}, .size = {64, 64}},
               {.color = kGold, .sprite = "ui/icon_trophy"});
-    LocalLabel(kit, "BestCaption", endBody, {.position = {30, kBestCaptionY}, .size = {220, 70}}, kBest,
-               {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
+    LocalLabel(kit, "BestCaption", endBody, {.position = {iconX + 32 + captionWidth / 2, kBestCaptionY}, .size = {captionWidth, 70}},
+               daily ? kDailyBest : kBest, {.size = 54, .color = kGold, .alignment = engine::TextAnchor::MiddleLeft});
     hud->HighScoreUI = kit.Label("HighScoreUI", endBody, {.position = {0, kBestScoreY}, .size = {600, 110}}, "0",
                                  {.size = 90, .color = kGold, .wrap = false});
 

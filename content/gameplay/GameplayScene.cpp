@@ -12,6 +12,7 @@
 #include "content/gameplay/ScrollingBackgrounds.h"
 #include "content/gameplay/ShaftWalls.h"
 #include "content/kit/SceneKit.h"
+#include "game/core/DailySession.h"
 #include "game/core/DifficultyManager.h"
 #include "game/core/GameManager.h"
 #include "game/hazards/DoorController.h"
@@ -72,6 +73,8 @@ engine::ParticleSystem* SceneBurst(SceneKit& kit, const std::string& name, const
 
 void Build(engine::Scene& scene) {
     SceneKit kit(scene);
+    // The day's run is the same shaft for everyone, however long the menu was open before it.
+    if (DailySession::active()) kit.engine().random().Seed(game::DailySeed(DailySession::day()));
     engine::Engine& e = kit.engine();
 
     // Only the penguin meets the other things; nothing else needs a contact test.

@@ -25,7 +25,7 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* canvas = menu::FittedCanvas(kit, "LeaderboardCanvas");
     canvas->GetComponent<engine::Canvas>()->sortingOrder = 20;  // over the menu
     menu::TapShield(kit, "LeaderboardShade", canvas);
-    engine::SceneObject* panel = kit.Panel("LeaderboardPanel", canvas, {.size = {900, 1100}}, {.sprite = "ui/panel"})->gameObject();
+    engine::SceneObject* panel = kit.Panel("LeaderboardPanel", canvas, {.size = {900, 1260}}, {.sprite = "ui/panel"})->gameObject();
     auto* page = panel->AddComponent<LeaderboardPage>();
     kit.Panel("Trophy", panel, {.position = {0, 400}, .size = {190, 190}}, {.color = menu::kGold, .sprite = "ui/icon_trophy"});
     menu::LocalLabel(kit, fonts, "LeaderboardTitle", panel, {.position = {0, 250}, .size = {760, 110}}, texts::kRecords, 76,
@@ -40,7 +40,7 @@ void Build(engine::Scene& scene) {
                           {&texts::kLevel, &page->levelText, "rescue/mini_penguin", "LeaderboardLevel"},
                           {&texts::kFish, &page->fishText, "pickups/fish", "LeaderboardFish"}};
     for (int i = 0; i < 3; ++i) {
-        const float y = 90 - 170 * static_cast<float>(i);
+        const float y = 90 - 150 * static_cast<float>(i);
         std::string n = std::to_string(i);
         engine::SceneObject* band = kit.Panel("Row" + n, panel, {.position = {0, y}, .size = {780, 140}}, {.sprite = "ui/panel_dim"})
                                         ->gameObject();
@@ -50,7 +50,20 @@ void Build(engine::Scene& scene) {
         *lines[i].value = menu::NumberLabel(kit, fonts, lines[i].name, band, {.position = {250, 0}, .size = {240, 90}}, 62,
                                             menu::kGold, engine::TextAnchor::MiddleRight);
     }
-    engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {0, -430}, .size = {170, 170}},
+    {
+        // The day's best: its own row, with the day it was played under the row's name.
+        engine::SceneObject* band =
+            kit.Panel("DailyRow", panel, {.position = {0, -360}, .size = {780, 140}}, {.sprite = "ui/panel_dim"})->gameObject();
+        kit.Panel("DailyRowIcon", band, {.position = {-320, 0}, .size = {90, 90}}, {.color = menu::kIce, .sprite = "ui/icon_star"})
+            ->preserveAspect = true;
+        menu::LocalLabel(kit, fonts, "DailyRowLabel", band, {.position = {-80, 26}, .size = {380, 62}}, texts::kDailyBest, 44,
+                         menu::kSnow, engine::TextAnchor::MiddleLeft);
+        page->dailyDateText = menu::NumberLabel(kit, fonts, "LeaderboardDailyDate", band, {.position = {-80, -32}, .size = {380, 50}},
+                                                40, menu::kIce, engine::TextAnchor::MiddleLeft);
+        page->dailyText = menu::NumberLabel(kit, fonts, "LeaderboardDaily", band, {.position = {250, 0}, .size = {240, 90}}, 62,
+                                            menu::kGold, engine::TextAnchor::MiddleRight);
+    }
+    engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {0, -530}, .size = {170, 170}},
                                        {.sprite = "ui/button_red"});
     kit.Panel("LeaderboardCloseIcon", close->gameObject(), {.size = {90, 90}}, {.sprite = "ui/icon_close"});
     SceneKit::Listen(close->onClick, *page, &LeaderboardPage::Close);

@@ -129,6 +129,14 @@ void Build(engine::Scene& scene) {
             animate->topPlayers.push_back(slide->gameObject());
         }
 
+    // The day's run, under the play button and between the two penguins; it grows in and out
+    // with them.
+    engine::Button* daily = kit.Button("DailyButton", canvas, {.position = {0, -450}, .size = {360, 130}},
+                                       {.sprite = "ui/button_wide_orange"});
+    menu::LocalLabel(kit, fonts, "DailyButtonText", daily->gameObject(), {.position = {0, -6}, .size = {310, 70}}, texts::kDaily, 48);
+    SceneKit::Listen(daily->onClick, *ui, &MainUIController::StartDailyRun);
+    animate->topPlayers.push_back(daily->gameObject());
+
     struct HomeButton {
         const char* name;
         const char* face;

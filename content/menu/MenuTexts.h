@@ -56,6 +56,9 @@ inline const Words kCatchMore{"Rescue penguins to earn more.", "Sauve des pingou
 inline const Words kBestScore{"Best score", "Meilleur score", "Melhor pontuação", "Mejor puntuación", "Bestpunktzahl"};
 inline const Words kLevel{"Level", "Niveau", "Nível", "Nivel", "Level"};
 inline const Words kFish{"Fish", "Poissons", "Peixes", "Peces", "Fische"};
+// The day's run: the menu's button and its best on the leaderboard.
+inline const Words kDaily{"Daily", "Défi du jour", "Desafio diário", "Reto diario", "Tageslauf"};
+inline const Words kDailyBest{"Daily best", "Record du jour", "Recorde do dia", "Récord del día", "Tagesrekord"};
 
 inline const Words kStory[] = {
     {"The penguins lived happily on the ice, high above the old shaft.",

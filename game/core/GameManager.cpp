@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/core/AudioManager.h"
+#include "game/core/DailySession.h"
 #include "game/core/FloatingText.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/PreferenceKeys.h"
@@ -64,6 +65,7 @@ void GameManager::ResetClassFields() {
     BONUS_TEXT_EVENT.Clear();
     SAVED_PENGUIN_EVENT.Clear();
     canRevive = true;
+    DailySession::ResetClassFields();
     _difficultySpeed = 6;
     _preState = eGameState::none;
     _GAME_STATE = eGameState::mainMenu;
@@ -343,7 +345,11 @@ void GameManager::CheckHighScore() {
     // Kept as the whole number the end page shows for the same score, so the best is a score the
     // player has seen.
     const int s = GameState::WholeScore((gameState ? gameState->_score : 0) * factor);
-    if (s > best) engine::PlayerPrefs::SetInt(PreferenceKeys::HighScore, s);
+    // A daily run has a best of its own; the all-time best is for normal runs.
+    if (DailySession::active())
+        DailySession::RunEnded(s);
+    else if (s > best)
+        engine::PlayerPrefs::SetInt(PreferenceKeys::HighScore, s);
     HIGHSCORE_EVENT.Raise();
 }
 

@@ -21,8 +21,11 @@ public:
     int32_t numOfBonuses = 0;
     int32_t numOfSavedPenguins = 0;
 
-    // Start of a run: level from the store, everything else of the run back to zero.
+    // Start of a run: level from the store (1 for a daily run), everything else of the run back
+    // to zero.
     void ResetValues();
+    // The level a run starts at: the stored one, or 1 for a daily run.
+    static int32_t StartLevel();
 
     // Worked out wide: a level read from a damaged store must not overflow it.
     static float ProgressGoalFor(int32_t level) { return static_cast<float>(static_cast<int64_t>(level) * 2 + 20); }

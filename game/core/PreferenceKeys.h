@@ -18,4 +18,7 @@ inline constexpr const char* SFXVolume = "SFXVolume";          // float, 1
 inline constexpr const char* Language = "Language";            // string: "en", "fr", "pt", "es", "de"
 inline constexpr const char* SystemLangTaken = "systemLang_taken";  // string: "yes" once taken
 inline constexpr const char* Lang = "lang";                    // string: "en" or "ar"
+// The day's best: the best daily run's score and its day, written only at a daily run's end.
+inline constexpr const char* DailyBest = "DailyBest";          // int, 0
+inline constexpr const char* DailyBestDate = "DailyBestDate";  // string: "YYYY-MM-DD"
 }  // namespace PreferenceKeys

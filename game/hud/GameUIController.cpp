@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/AudioManager.h"
+#include "game/core/DailySession.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/StoredCounts.h"
@@ -58,7 +59,7 @@ void GameUIController::Awake() {
     Instance = this;
     SetText(ScoreUI.Get(), "0");
     SetText(CurrencyTextUI.Get(), "0");
-    _highscore = StoredCounts::HighScore();
+    _highscore = DailySession::active() ? DailySession::BestOf(DailySession::day()) : StoredCounts::HighScore();
     // A player without a best score has nothing to beat.
     if (_highscore == 0) _passedHighscore = true;
     if (engine::Image* fill = progressBarIMG.Get()) fill->fillAmount = 0;
@@ -103,7 +104,7 @@ void GameUIController::Start() {
     game_paused = false;
     engine::Time::SetTargetFrameRate(60);
     GameManager::GAME_STATE(eGameState::playing);
-    const int level = StoredCounts::Level();
+    const int level = GameState::StartLevel();
     SetLevelLabel(1, level);
     SetLevelLabel(2, StoredCounts::Grown(level, 1, StoredCounts::kMaxLevel));
 }
@@ -151,7 +152,8 @@ void GameUIController::UpdateScoreUI() {
         if (PenguinsOnBar* bar = penguinsOnBar.Get()) bar->OnLevelEnded();
         // Held at the top level rather than overflowing into labels nobody could reach.
         gameState->_level = StoredCounts::Grown(gameState->_level, 1, StoredCounts::kMaxLevel);
-        engine::PlayerPrefs::SetInt(PreferenceKeys::Level, gameState->_level);
+        // A daily run's levels are its own: it starts at 1 for everyone.
+        if (!DailySession::active()) engine::PlayerPrefs::SetInt(PreferenceKeys::Level, gameState->_level);
         gameState->currentProgress = 0;
         gameState->progressToNextLevel = GameState::ProgressGoalFor(gameState->_level);
         UpdateLevel();
@@ -308,7 +310,8 @@ void GameUIController::EndScreen() { SetActive(EndPanel.Get(), true); }
 
 void GameUIController::UpdateEndGameScores() {
     if (gameState) SetText(FinalScoreUI.Get(), std::to_string(GameState::WholeScore(gameState->_score)));
-    SetText(HighScoreUI.Get(), std::to_string(StoredCounts::HighScore()));
+    SetText(HighScoreUI.Get(), std::to_string(DailySession::active() ? DailySession::BestOf(DailySession::day())
+                                                                       : StoredCounts::HighScore()));
 }
 
 void GameUIController::UpdateWatchAdTimer() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/DailySession.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/StoredCounts.h"
@@ -26,7 +27,8 @@ void ReviveOffer::OnDestroy() {
 }
 
 bool ReviveOffer::CanOffer() const {
-    return GameManager::canRevive && price >= 0 && StoredCounts::Coins() >= price;
+    // A daily run starts the same for everyone: no revive bought with fish stored before it.
+    return GameManager::canRevive && !DailySession::active() && price >= 0 && StoredCounts::Coins() >= price;
 }
 
 void ReviveOffer::RunEnded() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/DailySession.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/StoredCounts.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -13,6 +14,11 @@ void LeaderboardPage::Start() {
     if (bestScoreText) bestScoreText->text = std::to_string(StoredCounts::HighScore());
     if (levelText) levelText->text = std::to_string(StoredCounts::Level());
     if (fishText) fishText->text = std::to_string(StoredCounts::Coins());
+    game::CivilDate day = DailySession::DayToPlay();
+    int best = 0;
+    const bool stored = DailySession::StoredBest(day, best);
+    if (dailyText) dailyText->text = stored ? std::to_string(best) : "-";
+    if (dailyDateText) dailyDateText->text = game::DateText(day);
 }
 
 void LeaderboardPage::Close() {

@@ -1,6 +1,7 @@
 #include "game/menus/MainUIController.h"
 
 #include "game/core/AudioManager.h"
+#include "game/core/DailySession.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Languages.h"
@@ -97,6 +98,16 @@ void MainUIController::CurrencyChanged() {
 }
 
 void MainUIController::StartGame() {
+    DailySession::End();
+    OpenRun();
+}
+
+void MainUIController::StartDailyRun() {
+    DailySession::Begin();
+    OpenRun();
+}
+
+void MainUIController::OpenRun() {
     UIclickSFX();
     int scene = ToIndex(SceneIndexes::GAMEPLAY);
     if (SceneFader* fader = engine().FindObjectOfType<SceneFader>()) {

@@ -43,7 +43,10 @@ public:
     void OnDisable() override;
 
     void CurrencyChanged();
+    // A normal run.
     void StartGame();
+    // The day's run (DailySession): the same seed and start for everyone that UTC day.
+    void StartDailyRun();
     void OpenLeaderboard();
     void OpenSkinsShop();
     void OnChangeMusicVolume(float v);
@@ -60,6 +63,7 @@ public:
     void ChangeLanguage(const std::string& lang);
 
 private:
+    void OpenRun();
     void StepLanguage(int step);
     void BackKey();
 };

@@ -186,6 +186,15 @@ const std::vector<Page>& Pages() {
              g.Frames(60);
              return true;
          }},
+        // The day's best stored: its row shows a day and a score.
+        {"leaderboard: day's best", [](Game& g) {
+             g.prefs().SetString(PreferenceKeys::DailyBestDate, "2026-12-25");
+             g.prefs().SetInt(PreferenceKeys::DailyBest, 123456);
+             if (!Menu(g) || !MainUIController::ins) return false;
+             MainUIController::ins.Get()->OpenLeaderboard();
+             g.Frames(60);
+             return g.Until("LeaderboardDaily", 1);
+         }},
         {"shop", [](Game& g) { return Shop(g, 0); }},
         {"shop: buy", [](Game& g) { return Shop(g, 999) && g.Press("Skin1") && g.Until("ConfirmBuyScreen", 30) && (g.Frames(40), true); }},
         {"shop: not enough fish", [](Game& g) { return Shop(g, 0) && g.Press("Skin1") && g.Until("NoCurrencyScreen", 30) && (g.Frames(40), true); }},
@@ -197,6 +206,18 @@ const std::vector<Page>& Pages() {
              GameManager::Instance->PlayerImpact();
              g.Frames(60);
              return true;
+         }},
+        // A daily run's end: no revive offered, with fish enough for one.
+        {"daily end page", [](Game& g) {
+             g.prefs().SetInt(PreferenceKeys::Coins, 100);
+             g.prefs().SetInt(PreferenceKeys::FirstGame, 1);
+             g.prefs().SetInt(PreferenceKeys::FirstPenguin, 1);
+             if (!Menu(g) || !g.Press("DailyButton")) return false;
+             g.Frames(150);
+             if (!GameManager::Instance || !GameUIController::Instance) return false;
+             GameManager::Instance->PlayerImpact();
+             g.Frames(60);
+             return g.Until("EndPanel", 1) && !g.engine.Service<engine::UISystem>().FindActive("WatchAdButton");
          }},
         {"first tutorial card", [](Game& g) {
              g.Open(5);

@@ -1,11 +1,14 @@
 // The web build in a real browser: Debian's Chromium (headless, WebGL through SwiftShader)
 // driven by playwright-core opens the page at a phone's size with touch, waits for the first
 // drawn frame, checks that the game runs on and answers a tap, that a hidden page pauses the
-// game, that a stored value survives a reload, and saves screenshots (phone and desktop).
+// game, that a stored value survives a reload, that the page is installable and plays offline
+// once its service worker has its files (and a new build's worker drops the old cache), and
+// saves screenshots (phone and desktop).
 //
 // usage: node PageTest.mjs PAGE_FOLDER SCREENSHOT_FOLDER
 import { createServer } from "node:http";
-import { readFile, mkdir } from "node:fs/promises";
+import { readFile, mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { extname, join, normalize, sep } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -17,8 +20,22 @@ if (!pageDir || !shotDir) {
 await mkdir(shotDir, { recursive: true });
 
 // A static server of the page folder on a free loopback port; nothing outside the folder.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+                ".webmanifest": "application/manifest+json", ".png": "image/png" };
+// Requests that reached the server (an offline page must make none), and a stand-in for a new
+// build: with newBuild set, sw.js is served with another cache name, as the next build's would be.
+// With down set the server answers nothing (the connection is dropped), as with no network at
+// all: the browser's offline mode covers the page, not the browser's own check for a newer
+// worker (sw.js), which then fails as it would on a phone with no signal.
+let served = [];
+let newBuild = false;
+let down = false;
 const server = createServer(async (req, res) => {
+  served.push(req.url);
+  if (down) {
+    req.socket.destroy();
+    return;
+  }
   const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
   const file = join(pageDir, path === "/" ? "index.html" : path);
   if (!file.startsWith(normalize(pageDir) + sep) && file !== join(pageDir, "index.html")) {
@@ -26,7 +43,8 @@ const server = createServer(async (req, res) => {
     return;
   }
   try {
-    const body = await readFile(file);
+    let body = await readFile(file);
+    if (newBuild && file.endsWith(`${sep}sw.js`)) body = Buffer.from(String(body).replace(/penguin-shaft-([0-9a-f]+)/, "penguin-shaft-$1next"));
     res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" }).end(body);
   } catch {
     res.writeHead(404).end();
@@ -215,6 +233,89 @@ try {
     await page.close();
   }
   await phone.close();
+
+  // --- installable, and a run with no network ---------------------------------------------------
+  // A fresh profile: the first visit installs the service worker, which keeps the page's files;
+  // Chromium must find nothing missing for installing the page (manifest, icons, worker, a secure
+  // origin: 127.0.0.1 is one). Then the network goes (the browser's offline mode) and the page
+  // reloads and plays a run from the worker's cache alone.
+  // A profile of its own on disk: Chromium never offers to install a page from an incognito one,
+  // which every other context here is.
+  const profile = await mkdtemp(join(tmpdir(), "ps-web-profile-"));
+  const offline = await chromium.launchPersistentContext(profile, {
+    executablePath: "/usr/bin/chromium", headless: true, args,
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  try {
+    const { page, errors } = await openPage(offline, "?start-scene=3&seed=4");
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 60000 });
+    const cached = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+      return { names, files };
+    });
+    const needed = ["/", "/index.html", "/index.js", "/index.wasm", "/index.data", "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"];
+    check(cached.names.length === 1 && /^penguin-shaft-[0-9a-f]{16}$/.test(cached.names[0]) && needed.every((f) => cached.files.includes(f)),
+          "the service worker keeps the page's files in a cache named by the build's hash", JSON.stringify(cached));
+    const cdp = await offline.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0, "Chromium finds the page installable", JSON.stringify(installabilityErrors));
+    const manifest = await cdp.send("Page.getAppManifest");
+    const parsed = JSON.parse(manifest.data || "{}");
+    check(manifest.errors.length === 0 && parsed.display === "fullscreen" && parsed.orientation === "portrait" && parsed.icons.length >= 2,
+          "the manifest reads without errors: full screen, portrait, with its icons", JSON.stringify(manifest.errors));
+
+    await offline.setOffline(true);
+    down = true;
+    const servedBefore = served.length;
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 90000 });
+    await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes) === "[3]" && s.realTime > 1; },
+                               null, { timeout: 30000 });
+    await canvasTap(page, 0.5, 0.557);  // the play button
+    // The first run of a fresh profile shows the first tutorial card, which a tap closes.
+    const deadline = Date.now() + 60000;
+    let s = await state(page);
+    while (!(s.state === "playing" && s.timeScale === 1 && s.player && s.player.resting) && Date.now() < deadline) {
+      if (s.ui.BeforeGateTutorial && s.ui.BeforeGateTutorial.active) await canvasTap(page, 0.5, 0.5);
+      await page.waitForTimeout(250);
+      s = await state(page);
+    }
+    const a = await state(page);
+    check(a.state === "playing" && a.player, "offline, the page reloads and a run starts from the menu", JSON.stringify([a.state, a.scenes]));
+    await canvasTap(page, 0.5, 0.6);
+    await page.waitForFunction((dir) => { const t = Module.psState(); return t.player && t.player.dir !== dir; }, a.player ? a.player.dir : 0,
+                               { timeout: 20000 }).catch(() => {});
+    const b = await state(page);
+    check(b.player && a.player && b.player.dir === -a.player.dir && b.score > a.score,
+          "offline, a tap sends the penguin across and the score grows", JSON.stringify([a.player, b.player, a.score, b.score]));
+    const asked = served.slice(servedBefore).filter((u) => u !== "/sw.js");
+    check(asked.length === 0, "offline, every file of the page came from the worker's cache", JSON.stringify(asked));
+    await page.screenshot({ path: join(shotDir, "phone-offline-run-412x915.png") });
+    await offline.setOffline(false);
+    down = false;
+
+    // The next build's worker fills a cache of its own and, once active, deletes the old one.
+    newBuild = true;
+    const names = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update();
+      const worker = reg.installing || reg.waiting;
+      if (worker) await new Promise((ok) => { worker.addEventListener("statechange", () => worker.state === "activated" && ok()); if (worker.state === "activated") ok(); });
+      for (let i = 0; i < 50; i++) {
+        const keys = await caches.keys();
+        if (keys.length === 1 && keys[0].endsWith("next")) return keys;
+        await new Promise((ok) => setTimeout(ok, 100));
+      }
+      return caches.keys();
+    });
+    newBuild = false;
+    check(names.length === 1 && /^penguin-shaft-[0-9a-f]{16}next$/.test(names[0]), "a new build's worker replaces the old cache", JSON.stringify(names));
+    check(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)).length === 0, "no errors on the console (offline)", errors.join(" | "));
+    await page.close();
+  } finally {
+    await offline.close();
+    await rm(profile, { recursive: true, force: true });
+  }
 
   // --- a desktop window keeps the play area's shape -------------------------------------------
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
