@@ -73,6 +73,7 @@ bool EnsureDataFolder(const std::string& folder, bool named, std::string& error)
 
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);
+    if (options.randomState) engine.random().SetState(*options.randomState);
     auto& scenes = engine.Service<engine::SceneManager>();
     content::RegisterScenes(scenes);
     if (!CheckStartScene(scenes, options.startScene, error)) return false;

@@ -13,6 +13,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/RunKeeper.h"
 #include "app/RunRecord.h"
 #include "content/RunnerView.h"
 #include "content/Scenes.h"
@@ -278,6 +279,8 @@ int RunHeadless(const Options& given) {
         content::RegisterRunnerView(report);
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
         recorder.Begin(engine, options, options.seed, "headless");
+        auto& keeper = engine.Service<RunKeeper>();
+        keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string(), .where = "headless"});
         for (int every : script.dumpEvery) recorder.DumpEvery(every);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
@@ -370,6 +373,7 @@ int RunHeadless(const Options& given) {
                                      ResultText(*claimed) + ", but the replay reached " +
                                      ResultText(reached));
         }
+        keeper.End();
         if (!recorder.End(engine)) {
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the record could not all be written");
             if (status == 0) status = 1;

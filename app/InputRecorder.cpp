@@ -67,47 +67,73 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+void InputRecorder::OpenInMemory() {
+    inMemory_ = true;
+    text_.clear();
+}
+
+std::string InputRecorder::At(engine::Engine& engine) const {
+    return "at " + std::to_string(engine.clock().frameCount() - frameBase_) + " ";
+}
+
 void InputRecorder::Begin(engine::Engine& engine, const Options& options, uint64_t seed, const char* where) {
-    if (!file_) return;
+    if (!isOpen()) return;
+    frameBase_ = engine.clock().frameCount();
+    inBackground_ = engine.Service<engine::Input>().appPaused();
+    warnedShape_ = pressWritten_ = false;
     const auto& screen = engine.Service<engine::Screen>();
     width_ = screen.width();
     height_ = screen.height();
     std::string command = "penguin-shaft --headless --seed " + std::to_string(seed) + " --screen " +
                           std::to_string(width_) + "x" + std::to_string(height_);
+    if (options.randomState) {
+        char words[80];
+        const auto& s = *options.randomState;
+        std::snprintf(words, sizeof words, "%llx:%llx:%llx:%llx", static_cast<unsigned long long>(s[0]),
+                      static_cast<unsigned long long>(s[1]), static_cast<unsigned long long>(s[2]),
+                      static_cast<unsigned long long>(s[3]));
+        command += std::string(" --random ") + words;
+    }
     if (options.startScene != 0) command += " --start-scene " + std::to_string(options.startScene);
     // The stored language decides when there is one; without, the device's does.
     const std::string language = engine.Service<engine::DeviceService>().device().SystemLanguage();
     if (language != "English" && IsLanguageName(language)) command += " --system-language " + language;
     for (const auto& [key, value] : engine.Service<engine::PreferenceStore>().values())
         command += " --pref " + ShellWord(PrefArgument(key, value));
-    const std::string name = std::filesystem::path(path_).filename().string();
-    command += " --script " + ShellWord(name);
+    const std::string name = inMemory_ ? "FILE" : ShellWord(std::filesystem::path(path_).filename().string());
+    if (!inMemory_) command += " --script " + name;
     Line(std::string("# A run of Penguin Shaft recorded ") + where + ". To replay it:");
     Line("#   " + command);
-    Line("# or: penguin-shaft --headless --replay " + ShellWord(name));
+    Line("# or: penguin-shaft --headless --replay " + name);
     if (options.autoplay) Line("# The bot played: its presses are recorded as the taps they are, so the replay needs no bot.");
 }
 
 void InputRecorder::Command(long long frame, const std::string& command, bool isPress) {
-    if (!file_) return;
+    if (!isOpen()) return;
     pressWritten_ = pressWritten_ || isPress;
-    Line("at " + std::to_string(frame) + " " + command);
+    Line("at " + std::to_string(frame - frameBase_) + " " + command);
 }
 
 void InputRecorder::DumpEvery(int frames) {
-    if (!file_) return;
+    if (!isOpen()) return;
     Line("every " + std::to_string(frames) + " dump");
 }
 
 void InputRecorder::AfterFrame(engine::Engine& engine) {
-    if (!file_) return;
+    if (!isOpen()) return;
     const auto& input = engine.Service<engine::Input>();
     const auto& screen = engine.Service<engine::Screen>();
-    const std::string at = "at " + std::to_string(engine.clock().frameCount()) + " ";
+    // Only a frame with input builds a line: most frames have none.
+    const bool background = input.appPaused() != inBackground_;
+    if (!background && !input.backPressed() && !input.primaryPressed()) {
+        pressWritten_ = false;
+        return;
+    }
+    const std::string at = At(engine);
     const bool sameShape = screen.width() == width_ && screen.height() == height_;
     if (!sameShape && !warnedShape_) {
         warnedShape_ = true;
-        engine::Log::Warning("--record: the play area changed from " + std::to_string(width_) + "x" +
+        engine::Log::Warning("recording a run: the play area changed from " + std::to_string(width_) + "x" +
                              std::to_string(height_) + " to " + std::to_string(screen.width()) + "x" +
                              std::to_string(screen.height()) +
                              " during the run; the shaft's edges follow it, so the replay may part from this run");
@@ -130,19 +156,26 @@ void InputRecorder::AfterFrame(engine::Engine& engine) {
 }
 
 bool InputRecorder::End(engine::Engine& engine) {
-    if (!file_) return true;
-    const std::string at = "at " + std::to_string(engine.clock().frameCount()) + " ";
-    if (engine.clock().frameCount() > 0) {
+    if (!isOpen()) return true;
+    const std::string at = At(engine);
+    if (engine.clock().frameCount() > frameBase_) {
         Line(at + "dump");
         Line(at + "quit");
         Line(ResultLine(ResultOf(engine.Service<engine::RunnerReport>().GameFacts())));
     }
+    inMemory_ = false;
+    if (!file_) return true;
     const bool ok = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
     file_.reset();
     return ok;
 }
 
 void InputRecorder::Line(const std::string& text) {
+    if (inMemory_) {
+        text_ += text;
+        text_ += '\n';
+        return;
+    }
     std::fputs(text.c_str(), file_.get());
     std::fputc('\n', file_.get());
     // A crash or a killed window still leaves the input up to here.

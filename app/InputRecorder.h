@@ -26,10 +26,15 @@ public:
     static bool Check(const std::string& path, std::string& error);
     // Opens (truncates) the file. False with a message naming it when it cannot be written.
     bool Open(const std::string& path, std::string& error);
-    bool isOpen() const { return file_ != nullptr; }
+    // Records into memory instead (text()), for a record kept once its run is over.
+    void OpenInMemory();
+    bool isOpen() const { return file_ != nullptr || inMemory_; }
+    const std::string& text() const { return text_; }
 
     // The header, before the first frame, once the preferences are in place and the play area
     // has its size. `where` says which front end recorded it ("in the window", "headless").
+    // Frames count from the clock's frame now: the record's frame 1 is the next one. The
+    // header's --random is options.randomState when it has one.
     void Begin(engine::Engine& engine, const Options& options, uint64_t seed, const char* where);
     // A headless script's command, written as it is, for the frame about to run: a `click`
     // (which presses: isPress, so that press is not written again as a tap), `slide`, `toggle`
@@ -39,7 +44,8 @@ public:
     void DumpEvery(int frames);
     // After each frame: what that frame's input was.
     void AfterFrame(engine::Engine& engine);
-    // The last frame's dump and quit; flushes. False if the file could not all be written.
+    // The last frame's dump and quit and the result line; flushes. False if the file could not
+    // all be written.
     bool End(engine::Engine& engine);
 
 private:
@@ -47,6 +53,11 @@ private:
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     std::string path_;
+    std::string At(engine::Engine& engine) const;
+
+    bool inMemory_ = false;
+    std::string text_;
+    int frameBase_ = 0;
     int width_ = 0, height_ = 0;  // the header's play area
     bool inBackground_ = false;
     bool pressWritten_ = false;  // this frame's press went in as a command

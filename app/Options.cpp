@@ -107,6 +107,7 @@ std::string UsageText() {
            "  --pref KEY=TYPE:VALUE  set a stored preference first; TYPE is int, float or string\n"
            "  --seed N               seed of the random source (default 1 headless; the window picks\n"
            "                         one and logs it)\n"
+           "  --random A:B:C:D       the random source's state after seeding (a record's header sets it)\n"
            "  --system-language L    the device language (English, French, German, ...)\n"
            "  --start-scene N        open scene N first (default 0, the logo scene)\n"
            "  --autoplay             a built-in bot plays the gameplay scene (in the window: an\n"
@@ -200,6 +201,27 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!engine::ParseUnsignedNumber(value, ULLONG_MAX, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
             o.seed = seed;
             o.seedGiven = true;
+        } else if (arg == "--random") {
+            if (!takeValue("four hexadecimal words A:B:C:D")) return false;
+            std::array<uint64_t, 4> state{};
+            size_t at = 0;
+            bool good = true;
+            for (int w = 0; w < 4 && good; ++w) {
+                const size_t end = w < 3 ? value.find(':', at) : value.size();
+                if (end == std::string::npos || end == at || end - at > 16) {
+                    good = false;
+                    break;
+                }
+                for (size_t i = at; i < end && good; ++i) {
+                    const int d = HexValue(value[i]);
+                    if (d < 0) good = false;
+                    state[static_cast<size_t>(w)] = state[static_cast<size_t>(w)] << 4 | static_cast<uint64_t>(d < 0 ? 0 : d);
+                }
+                at = end + 1;
+            }
+            if (!good || state == std::array<uint64_t, 4>{})
+                return bad("expected four words of 1 to 16 hexadecimal digits, A:B:C:D, not all zero");
+            o.randomState = state;
         } else if (arg == "--system-language") {
             if (!takeValue("a language name")) return false;
             if (!IsLanguageName(value)) return bad("not a language name (English, French, German, Portuguese, Spanish, Arabic, ...)");

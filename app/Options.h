@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,9 @@ struct Options {
     std::string dataDir;
     uint64_t seed = 1;
     bool seedGiven = false;  // the window picks a fresh seed otherwise
+    // The random source's whole state after seeding (--random A:B:C:D, hexadecimal words): a
+    // record of a run that began mid-session starts the source where that run found it.
+    std::optional<std::array<uint64_t, 4>> randomState;
     std::vector<Pref> prefs;
     // Empty: the system's own (window); "English" headless.
     std::string systemLanguage;

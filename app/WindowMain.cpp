@@ -15,6 +15,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
@@ -200,6 +201,9 @@ int RunWindow(const Options& options) {
         engine::Log::Info("seed " + std::to_string(run.seed) + " (--seed " + std::to_string(run.seed) +
                           " plays the same run again)");
         recorder.Begin(engine, run, run.seed, "in the window");
+        // Every run is kept as a record in the store's folder, and the best can be watched.
+        auto& keeper = engine.Service<RunKeeper>();
+        keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string()});
         if (!OpenStartScene(engine, options.startScene, error)) {
             SDL_Quit();
             return Fail(2, error);
@@ -267,6 +271,7 @@ int RunWindow(const Options& options) {
             const int target = engine.clock().targetFrameRate();
             limiter.Wait(sdlInput.inBackground() ? 15 : target > 0 ? target : window.refreshRate());
         }
+        keeper.End();
         if (!recorder.End(engine)) {
             status = 1;
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");

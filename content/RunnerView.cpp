@@ -19,6 +19,8 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "mainCurrencyText", "buyScreenPriceText", "ConfirmBuyScreen", "NoCurrencyScreen", "Skin#",
                          // leaderboard
                          "LeaderboardBest", "LeaderboardLevel", "LeaderboardFish", "LeaderboardClose",
+                         // watching a kept run again
+                         "WatchButton", "ReplayMark", "ReplayClose",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
                          "ShowcaseButtonLabel", "ShowcaseBarLabel"}});

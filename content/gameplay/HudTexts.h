@@ -20,6 +20,7 @@ inline const menu::Words kGameOver{"GAME OVER", "PERDU !", "FIM DE JOGO", "FIN D
 inline const menu::Words kScore{"SCORE", "SCORE", "PONTOS", "PUNTOS", "PUNKTE"};
 inline const menu::Words kBest{"BEST", "RECORD", "RECORDE", "RÉCORD", "REKORD"};
 inline const menu::Words kRevive{"REVIVE", "REVIVRE", "REVIVER", "REVIVIR", "WEITER"};
+inline const menu::Words kReplay{"REPLAY", "REDIFFUSION", "REPETIÇÃO", "REPETICIÓN", "WIEDERHOLUNG"};
 inline const menu::Words kNewBest{"NEW BEST!", "NOUVEAU RECORD !", "NOVO RECORDE!", "¡NUEVO RÉCORD!", "NEUER REKORD!"};
 
 inline const menu::Words kHowToPlay{"HOW TO PLAY", "COMMENT JOUER", "COMO JOGAR", "CÓMO JUGAR", "SO GEHT'S"};

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/kit/SceneKit.h"
+#include "content/menu/KeptRuns.h"
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
 #include "content/menu/MenuTexts.h"
@@ -50,6 +51,19 @@ void Build(engine::Scene& scene) {
         *lines[i].value = menu::NumberLabel(kit, fonts, lines[i].name, band, {.position = {250, 0}, .size = {240, 90}}, 62,
                                             menu::kGold, engine::TextAnchor::MiddleRight);
     }
+    // --- watching the best run again, when its record is kept ---
+    if (const KeptRuns* kept = scene.engine().FindService<KeptRuns>(); kept && kept->hasBest && kept->hasBest()) {
+        engine::Button* watch = kit.Button("WatchButton", panel, {.position = {-270, -430}, .size = {260, 130}},
+                                           {.sprite = "ui/button_wide_green"});
+        kit.Panel("WatchIcon", watch->gameObject(), {.position = {-80, 4}, .size = {64, 64}}, {.sprite = "ui/icon_play"});
+        menu::LocalLabel(kit, fonts, "WatchLabel", watch->gameObject(), {.position = {28, 4}, .size = {160, 80}}, texts::kWatch,
+                         44, menu::kSnow);
+        menu::ClickSound(watch);
+        watch->onClick.AddListener(*page, [&e = scene.engine()] {
+            if (KeptRuns* k = e.FindService<KeptRuns>(); k && k->watchBest) k->watchBest();
+        });
+    }
+
     engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {0, -430}, .size = {170, 170}},
                                        {.sprite = "ui/button_red"});
     kit.Panel("LeaderboardCloseIcon", close->gameObject(), {.size = {90, 90}}, {.sprite = "ui/icon_close"});
