@@ -10,6 +10,7 @@
 #include "game/core/SceneIndexes.h"
 #include "platform/backend/headless/RunnerReport.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Component.h"
@@ -205,6 +206,13 @@ bool RunKeeper::WatchBest() {
         engine::Log::Warning("run records: the run was played at " + std::to_string(w.record.options.screenWidth) + "x" +
                              std::to_string(w.record.options.screenHeight) + " and is watched at another shape; "
                              "the shaft's edges differ, so the replay may part from the run");
+    // The mark speaks the player's language, whatever the record's values say.
+    w.language = engine_.Service<engine::PreferenceStore>().GetString("Language");
+    if (w.language.empty()) {
+        const std::string system = engine_.Service<engine::DeviceService>().device().SystemLanguage();
+        w.language = system == "French" ? "fr" : system == "Portuguese" ? "pt" : system == "Spanish" ? "es"
+                     : system == "German" ? "de" : "en";
+    }
     if (recording_) FinishRecord(false);
     watch_ = std::move(w);
     engine_.Service<engine::SceneManager>().LoadScene(Gameplay());
@@ -282,7 +290,7 @@ void RunKeeper::OnPhase(engine::FramePhase phase) {
         // The mark goes on the replayed run's scene once it is open.
         engine::Scene* scene = engine_.mainScene();
         if (scene && scene->buildIndex() == Gameplay() && !engine_.Service<engine::UISystem>().FindActive("ReplayMark"))
-            content::BuildReplayMark(*scene);
+            content::BuildReplayMark(*scene, watch_->language);
     }
     if (!recording_) return;
     recorder_.AfterFrame(engine_);

@@ -68,6 +68,7 @@ private:
         int base = -1;         // the clock's frame before the replay's frame 1; -1 until it opens
         long long lastFrame = 0;
         bool leaving = false;  // the menu is on its way
+        std::string language;  // the player's, for the mark
     };
 
     void OnSceneOpening(int buildIndex, engine::LoadSceneMode mode);

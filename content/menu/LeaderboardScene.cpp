@@ -53,11 +53,11 @@ void Build(engine::Scene& scene) {
     }
     // --- watching the best run again, when its record is kept ---
     if (const KeptRuns* kept = scene.engine().FindService<KeptRuns>(); kept && kept->hasBest && kept->hasBest()) {
-        engine::Button* watch = kit.Button("WatchButton", panel, {.position = {-270, -430}, .size = {260, 130}},
+        engine::Button* watch = kit.Button("WatchButton", panel, {.position = {-230, -430}, .size = {260, 120}},
                                            {.sprite = "ui/button_wide_green"});
-        kit.Panel("WatchIcon", watch->gameObject(), {.position = {-80, 4}, .size = {64, 64}}, {.sprite = "ui/icon_play"});
-        menu::LocalLabel(kit, fonts, "WatchLabel", watch->gameObject(), {.position = {28, 4}, .size = {160, 80}}, texts::kWatch,
-                         44, menu::kSnow);
+        kit.Panel("WatchIcon", watch->gameObject(), {.position = {-88, 4}, .size = {56, 56}}, {.sprite = "ui/icon_play"});
+        menu::LocalLabel(kit, fonts, "WatchLabel", watch->gameObject(), {.position = {26, 4}, .size = {176, 76}}, texts::kWatch,
+                         40, menu::kSnow);
         menu::ClickSound(watch);
         watch->onClick.AddListener(*page, [&e = scene.engine()] {
             if (KeptRuns* k = e.FindService<KeptRuns>(); k && k->watchBest) k->watchBest();
