@@ -70,6 +70,7 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
 void InputRecorder::OpenInMemory() {
     inMemory_ = true;
     text_.clear();
+    text_.reserve(64 * 1024);  // several ten-minute runs' taps
 }
 
 std::string InputRecorder::At(engine::Engine& engine) const {
@@ -129,7 +130,6 @@ void InputRecorder::AfterFrame(engine::Engine& engine) {
         pressWritten_ = false;
         return;
     }
-    const std::string at = At(engine);
     const bool sameShape = screen.width() == width_ && screen.height() == height_;
     if (!sameShape && !warnedShape_) {
         warnedShape_ = true;
@@ -140,9 +140,9 @@ void InputRecorder::AfterFrame(engine::Engine& engine) {
     }
     if (input.appPaused() != inBackground_) {
         inBackground_ = input.appPaused();
-        Line(at + "background " + (inBackground_ ? "on" : "off"));
+        Line(At(engine) + "background " + (inBackground_ ? "on" : "off"));
     }
-    if (input.backPressed()) Line(at + "back");
+    if (input.backPressed()) Line(At(engine) + "back");
     const bool pressWritten = std::exchange(pressWritten_, false);
     if (input.primaryPressed() && !pressWritten && screen.width() > 0 && screen.height() > 0) {
         engine::Vec2 p = input.pressPosition();
@@ -151,7 +151,11 @@ void InputRecorder::AfterFrame(engine::Engine& engine) {
             p.x = p.x * static_cast<float>(width_) / static_cast<float>(screen.width());
             p.y = p.y * static_cast<float>(height_) / static_cast<float>(screen.height());
         }
-        Line(at + "tap " + Number(p.x) + " " + Number(p.y));
+        // Built on the stack: a press in the middle of a run allocates nothing.
+        char line[96];
+        std::snprintf(line, sizeof line, "at %d tap %.9g %.9g", engine.clock().frameCount() - frameBase_,
+                      static_cast<double>(p.x), static_cast<double>(p.y));
+        Line(line);
     }
 }
 
@@ -170,13 +174,13 @@ bool InputRecorder::End(engine::Engine& engine) {
     return ok;
 }
 
-void InputRecorder::Line(const std::string& text) {
+void InputRecorder::Line(std::string_view text) {
     if (inMemory_) {
         text_ += text;
         text_ += '\n';
         return;
     }
-    std::fputs(text.c_str(), file_.get());
+    std::fwrite(text.data(), 1, text.size(), file_.get());
     std::fputc('\n', file_.get());
     // A crash or a killed window still leaves the input up to here.
     std::fflush(file_.get());

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct Options;
 
@@ -49,7 +50,7 @@ public:
     bool End(engine::Engine& engine);
 
 private:
-    void Line(const std::string& text);
+    void Line(std::string_view text);
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     std::string path_;
