@@ -74,6 +74,7 @@ bool EnsureDataFolder(const std::string& folder, bool named, std::string& error)
 
 bool PrepareEngine(engine::Engine& engine, const Options& options, const std::string& dataDir, std::string& error) {
     engine.random().Seed(options.seed);
+    if (options.randomState) engine.random().SetState(*options.randomState);
     // --daily fixes the day the daily run is of (a replay plays the recorded day); a run opened
     // as the start scene is then that daily run.
     DailySession::End();

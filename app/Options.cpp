@@ -108,6 +108,7 @@ std::string UsageText() {
            "  --pref KEY=TYPE:VALUE  set a stored preference first; TYPE is int, float or string\n"
            "  --seed N               seed of the random source (default 1 headless; the window picks\n"
            "                         one and logs it)\n"
+           "  --random A:B:C:D       the random source's state after seeding (a record's header sets it)\n"
            "  --system-language L    the device language (English, French, German, ...)\n"
            "  --start-scene N        open scene N first (default 0, the logo scene)\n"
            "  --autoplay             a built-in bot plays the gameplay scene (in the window: an\n"
@@ -117,13 +118,15 @@ std::string UsageText() {
            "  --daily YYYY-MM-DD     the daily run of that UTC day instead of today's (the Daily button,\n"
            "                         or the first run with --start-scene 5)\n"
            "  --headless             run without a window, sound or wall clock\n"
-           "window only:\n"
-           "  --record FILE          write the run's input as a script that --headless --script replays\n"
+           "  --record FILE          write the run's input as a run record that --headless --replay plays\n"
            "headless only:\n"
            "  --fps N                fixed frame rate of the simulated clock, 3 to 1000 (default 60)\n"
            "  --frames N             stop after N frames (default: at `quit`, or 36000)\n"
            "  --script FILE          input script; - reads standard input\n"
-           "  --out FILE             write state lines there instead of standard output\n";
+           "  --out FILE             write state lines there instead of standard output\n"
+           "  --screen WxH           the play area in pixels (default 1080x1920); tap points are its pixels\n"
+           "  --replay FILE          play a run record: its header sets the run (only --frames and --out\n"
+           "                         may be added)\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -135,7 +138,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::string& error) {
     o = Options{};
     bool sawFullscreen = false, sawWindowed = false;
-    std::vector<std::string> headlessOnly, windowOnly;
+    std::vector<std::string> headlessOnly, given;
     const size_t argc = argv.size();
     for (size_t i = 0; i < argc; ++i) {
         std::string arg = argv[i];
@@ -167,6 +170,7 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         };
         long long n = 0;
         engine::WholeNumberFault fault{};
+        given.push_back(arg);
         if (arg == "--help") {
             if (!noValue()) return false;
             o.help = true;
@@ -200,6 +204,27 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!engine::ParseUnsignedNumber(value, ULLONG_MAX, seed)) return bad("the seed must be a whole number from 0 to 18446744073709551615");
             o.seed = seed;
             o.seedGiven = true;
+        } else if (arg == "--random") {
+            if (!takeValue("four hexadecimal words A:B:C:D")) return false;
+            std::array<uint64_t, 4> state{};
+            size_t at = 0;
+            bool good = true;
+            for (int w = 0; w < 4 && good; ++w) {
+                const size_t end = w < 3 ? value.find(':', at) : value.size();
+                if (end == std::string::npos || end == at || end - at > 16) {
+                    good = false;
+                    break;
+                }
+                for (size_t i = at; i < end && good; ++i) {
+                    const int d = HexValue(value[i]);
+                    if (d < 0) good = false;
+                    state[static_cast<size_t>(w)] = state[static_cast<size_t>(w)] << 4 | static_cast<uint64_t>(d < 0 ? 0 : d);
+                }
+                at = end + 1;
+            }
+            if (!good || state == std::array<uint64_t, 4>{})
+                return bad("expected four words of 1 to 16 hexadecimal digits, A:B:C:D, not all zero");
+            o.randomState = state;
         } else if (arg == "--system-language") {
             if (!takeValue("a language name")) return false;
             if (!IsLanguageName(value)) return bad("not a language name (English, French, German, Portuguese, Spanish, Arabic, ...)");
@@ -247,7 +272,26 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
             o.record = value;
-            windowOnly.push_back(arg);
+        } else if (arg == "--replay") {
+            if (!takeValue("a run record file")) return false;
+            if (value.empty()) return bad("the file name is empty");
+            o.replay = value;
+            headlessOnly.push_back(arg);
+        } else if (arg == "--screen") {
+            if (!takeValue("a size WxH")) return false;
+            const size_t x = value.find('x');
+            long long w = 0, h = 0;
+            const std::string range = std::to_string(Options::kMinScreenSide) + " to " + std::to_string(Options::kMaxScreenSide);
+            if (x == std::string::npos ||
+                !engine::ParseWholeNumber(std::string_view(value).substr(0, x), 0, LLONG_MAX, w) ||
+                !engine::ParseWholeNumber(std::string_view(value).substr(x + 1), 0, LLONG_MAX, h))
+                return bad("expected WIDTHxHEIGHT in whole pixels, such as 1080x1920");
+            if (w < Options::kMinScreenSide || h < Options::kMinScreenSide || w > Options::kMaxScreenSide ||
+                h > Options::kMaxScreenSide)
+                return bad("each side must be from " + range + " pixels");
+            o.screenWidth = static_cast<int>(w);
+            o.screenHeight = static_cast<int>(h);
+            headlessOnly.push_back(arg);
         } else if (arg == "--out") {
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
@@ -271,14 +315,25 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         error = std::string(sawFullscreen ? "--fullscreen" : "--windowed") + " is for the window, not --headless";
         return false;
     }
-    if (o.headless && !windowOnly.empty()) {
-        error = windowOnly.front() + " is for the window, not --headless";
-        return false;
-    }
     if (!o.headless && !headlessOnly.empty()) {
         error = headlessOnly.front() + " needs --headless";
         return false;
     }
+    if (!o.replay.empty())
+        for (const std::string& name : given) {
+            if (name == "--headless" || name == "--replay" || name == "--frames" || name == "--out") continue;
+            if (name == "--script")
+                error = "--script cannot be given with --replay: the record's body is the script";
+            else if (name == "--data-dir")
+                error = "--data-dir cannot be given with --replay: a replay starts from the stored values its "
+                        "header lists, in a fresh folder, and leaves every store alone";
+            else if (name == "--record")
+                error = "--record cannot be given with --replay: the record is already written";
+            else
+                error = name + " cannot be given with --replay: the record's header sets how the run starts "
+                               "(only --frames and --out may be added)";
+            return false;
+        }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,9 @@ struct Options {
     std::string dataDir;
     uint64_t seed = 1;
     bool seedGiven = false;  // the window picks a fresh seed otherwise
+    // The random source's whole state after seeding (--random A:B:C:D, hexadecimal words): a
+    // record of a run that began mid-session starts the source where that run found it.
+    std::optional<std::array<uint64_t, 4>> randomState;
     std::vector<Pref> prefs;
     // Empty: the system's own (window); "English" headless.
     std::string systemLanguage;
@@ -35,15 +40,23 @@ struct Options {
     // "YYYY-MM-DD" (checked), or empty: the day whose daily run the Daily button plays instead of
     // today's; with the gameplay scene as the start scene, the first run is that daily run.
     std::string daily;
-    // Window only: the run's input is written there as a runner script.
+    // The run's input is written there as a run record (a runner script with its header).
     std::string record;
     // Headless only.
     int fps = 60;
+    // The play area in pixels (--screen WxH): the shaft's edges come from its shape, and tap
+    // points are pixels of it.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // A run record to play (--replay): its header sets the run, its body is the script.
+    std::string replay;
     long long frames = -1;  // -1: until `quit`, at most kDefaultFrames
     std::string script;     // "-": standard input
     std::string out;
 
     static constexpr long long kDefaultFrames = 36000;
+    static constexpr int kMinScreenSide = 16;
+    static constexpr int kMaxScreenSide = 16384;
 };
 
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/RunKeeper.h"
 #include "app/Options.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
@@ -134,6 +135,9 @@ private:
         if (!PrepareEngine(engine, options_, kDataFolder, error) || !OpenStartScene(engine, options_.startScene, error))
             return Fail(error);
         engine.Service<engine::PreferenceStore>().SetAfterWrite([this] { storage_.Persist(); });
+        // Every run is kept as a record beside the store, carried to the page's storage with it.
+        engine.Service<RunKeeper>().Open(
+            {.folder = std::string(kDataFolder) + "/records", .where = "in the browser", .afterWrite = [this] { storage_.Persist(); }});
         ps_page_expose_state(this);
         emscripten_set_visibilitychange_callback(this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* app) {
             static_cast<WebApp*>(app)->VisibilityChanged(e->hidden != 0);

@@ -16,6 +16,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
@@ -174,7 +175,10 @@ int RunWindow(const Options& options) {
         }
         engine::Log::Info("seed " + std::to_string(run.seed) + " (--seed " + std::to_string(run.seed) +
                           " plays the same run again)");
-        recorder.Begin(engine, run, run.seed);
+        recorder.Begin(engine, run, run.seed, "in the window");
+        // Every run is kept as a record in the store's folder, and the best can be watched.
+        auto& keeper = engine.Service<RunKeeper>();
+        keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string()});
         if (!OpenStartScene(engine, options.startScene, error)) {
             SDL_Quit();
             return Fail(2, error);
@@ -244,7 +248,7 @@ int RunWindow(const Options& options) {
                 engine.SetDrawEnabled(i >= due - 2);
                 engine.RunFrame(engine::FixedSteps::kStep);
                 keepRunShape();
-                recorder.AfterFrame(engine, !bot || !*bot);
+                recorder.AfterFrame(engine);
                 quit = engine.quitRequested();
             }
             const bool drawn = render.PresentBetweenSteps(steps.alpha(), redraw || screenshot);
@@ -274,6 +278,7 @@ int RunWindow(const Options& options) {
         engine::Log::Info("window: " + std::to_string(pictures) + " pictures drawn, " + std::to_string(stillPictures) +
                           " not drawn again as the screen stood still, " + std::to_string(steps.dropped()) +
                           " steps dropped after stalls");
+        keeper.End();
         if (!recorder.End(engine)) {
             status = 1;
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");

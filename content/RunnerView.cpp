@@ -21,6 +21,8 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "LeaderboardBest", "LeaderboardLevel", "LeaderboardFish", "LeaderboardClose",
                          // the day's run: the menu's button, the day's best and its day on the leaderboard
                          "DailyButton", "LeaderboardDaily", "LeaderboardDailyDate",
+                         // watching a kept run again
+                         "WatchButton", "ReplayMark", "ReplayClose",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
                          "ShowcaseButtonLabel", "ShowcaseBarLabel"}});

@@ -22,6 +22,7 @@ inline const menu::Words kBest{"BEST", "RECORD", "RECORDE", "RÉCORD", "REKORD"}
 inline const menu::Words kRevive{"REVIVE", "REVIVRE", "REVIVER", "REVIVIR", "WEITER"};
 // The end page of a daily run shows the day's best, not the all-time one.
 inline const menu::Words kDailyBest{"DAILY BEST", "RECORD DU JOUR", "RECORDE DO DIA", "RÉCORD DEL DÍA", "TAGESREKORD"};
+inline const menu::Words kReplay{"REPLAY", "REDIFFUSION", "REPETIÇÃO", "REPETICIÓN", "WIEDERHOLUNG"};
 inline const menu::Words kNewBest{"NEW BEST!", "NOUVEAU RECORD !", "NOVO RECORDE!", "¡NUEVO RÉCORD!", "NEUER REKORD!"};
 
 inline const menu::Words kHowToPlay{"HOW TO PLAY", "COMMENT JOUER", "COMO JOGAR", "CÓMO JUGAR", "SO GEHT'S"};

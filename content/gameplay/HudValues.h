@@ -37,6 +37,8 @@ inline constexpr int kTutorialCanvasOrder = 10;
 inline constexpr engine::Color kTextRim{0.02f, 0.06f, 0.14f, 0.92f};
 inline constexpr float kScoreRim = 9;
 inline constexpr float kLabelRim = 5;
+// The replay badge's dot, the colour of a recording light.
+inline constexpr engine::Color kReplayRed{0.95f, 0.25f, 0.22f, 1};
 
 // The end page, centre-relative reference-screen pixels. The revive offer, the one control that
 // costs fish, sits in the top third, away from the lower two thirds where the player taps in a

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/kit/SceneKit.h"
+#include "content/menu/KeptRuns.h"
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
 #include "content/menu/MenuTexts.h"
@@ -63,7 +64,23 @@ void Build(engine::Scene& scene) {
         page->dailyText = menu::NumberLabel(kit, fonts, "LeaderboardDaily", band, {.position = {250, 0}, .size = {240, 90}}, 62,
                                             menu::kGold, engine::TextAnchor::MiddleRight);
     }
-    engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {0, -530}, .size = {170, 170}},
+    // --- watching the best run again, when its record is kept ---
+    const KeptRuns* kept = scene.engine().FindService<KeptRuns>();
+    const bool canWatch = kept && kept->hasBest && kept->hasBest();
+    if (canWatch) {
+        engine::Button* watch = kit.Button("WatchButton", panel, {.position = {-120, -530}, .size = {260, 120}},
+                                           {.sprite = "ui/button_wide_green"});
+        kit.Panel("WatchIcon", watch->gameObject(), {.position = {-88, 4}, .size = {56, 56}}, {.sprite = "ui/icon_play"});
+        menu::LocalLabel(kit, fonts, "WatchLabel", watch->gameObject(), {.position = {26, 4}, .size = {176, 76}}, texts::kWatch,
+                         40, menu::kSnow);
+        menu::ClickSound(watch);
+        watch->onClick.AddListener(*page, [&e = scene.engine()] {
+            if (KeptRuns* k = e.FindService<KeptRuns>(); k && k->watchBest) k->watchBest();
+        });
+    }
+
+    // Beside Watch the pair is centred; alone the close button is.
+    engine::Button* close = kit.Button("LeaderboardClose", panel, {.position = {canWatch ? 160.f : 0.f, -530}, .size = {170, 170}},
                                        {.sprite = "ui/button_red"});
     kit.Panel("LeaderboardCloseIcon", close->gameObject(), {.size = {90, 90}}, {.sprite = "ui/icon_close"});
     SceneKit::Listen(close->onClick, *page, &LeaderboardPage::Close);

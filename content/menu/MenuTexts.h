@@ -7,6 +7,7 @@ namespace content::menu::texts {
 
 inline const Words kLoading{"Loading...", "Chargement...", "A carregar...", "Cargando...", "Lädt..."};
 inline const Words kBest{"BEST", "RECORD", "RECORDE", "RÉCORD", "REKORD"};
+inline const Words kWatch{"WATCH", "REVOIR", "VER", "VER", "ANSEHEN"};
 inline const Words kSettings{"Settings", "Paramètres", "Definições", "Ajustes", "Einstellungen"};
 inline const Words kMusic{"Music", "Musique", "Música", "Música", "Musik"};
 inline const Words kSound{"Sound", "Son", "Som", "Sonido", "Ton"};

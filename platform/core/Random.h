@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,12 @@ public:
     float Range(float a, float b);
     // Real in [0, 1].
     float Value();
+    // The generator's whole state, so a source can be put back exactly where it was.
+    using State = std::array<uint64_t, 4>;
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void SetState(const State& state) {
+        for (int i = 0; i < 4; ++i) s_[i] = state[i];
+    }
 
 private:
     uint64_t s_[4] = {};

@@ -12,6 +12,21 @@ void Input::QueuePointerMove(Vec2 screenPoint) {
         Queue(PointerEvent::Move, screenPoint);
 }
 
+Input::Taken Input::TakeQueued() {
+    Taken taken;
+    for (const Queued& e : queuedPointer_)
+        if (e.kind == PointerEvent::Tap || e.kind == PointerEvent::Down) {
+            taken.pressed = true;
+            taken.pressAt = e.at;
+        }
+    for (bool paused : queuedPause_) taken.pause = taken.pause || paused;
+    taken.back = queuedBack_;
+    queuedPointer_.clear();
+    queuedPause_.clear();
+    queuedBack_ = false;
+    return taken;
+}
+
 void Input::OnPhase(FramePhase phase) {
     if (phase == FramePhase::InputDelivery) {
         Deliver();

@@ -26,6 +26,17 @@ public:
     // Moves the pointer at once, outside the queue (a hovering mouse).
     void SetPointerPosition(Vec2 screenPoint) { pointer_ = screenPoint; }
 
+    // What the backends have queued for the coming frame, taken out of the queue so the frame
+    // never sees it (a replay plays recorded input instead of the player's, and reads the
+    // player's only to learn that they want to leave it).
+    struct Taken {
+        bool pressed = false;  // a press (tap or down) went in
+        Vec2 pressAt{};
+        bool back = false;
+        bool pause = false;  // the app went to the background
+    };
+    Taken TakeQueued();
+
     // --- game side, valid for the current frame -----------------------------------------
     // The primary pointer went down this frame.
     bool primaryPressed() const { return pressed_; }

@@ -25,6 +25,7 @@ enum class FramePhase { Input, InputDelivery, Routines, Tweens, Collisions, Visi
 // Where services sit inside a phase, lower first: the one table of the order, so no service
 // writes its own number. Services not named here run at Default, in the order they were made.
 namespace PhaseOrder {
+inline constexpr int Replay = -1;    // a replay's recorded input is queued before it is taken in
 inline constexpr int Input = 0;      // takes in the frame's input, then tells of app pauses
 inline constexpr int Default = 0;    // routines, tweens, collisions, drawing, audio, ...
 inline constexpr int UI = 10;        // routes the press the Input service has just taken in

@@ -287,10 +287,25 @@ void PreferenceStore::DeleteAll() {
     waitForChange_ = false;
 }
 
+void PreferenceStore::BeginSandbox() {
+    if (sandbox_) return;
+    Save();  // what the player changed is on disk before the sandbox starts
+    outsideSandbox_ = values_;
+    sandbox_ = true;
+}
+
+void PreferenceStore::EndSandbox() {
+    if (!sandbox_) return;
+    values_ = std::move(outsideSandbox_);
+    outsideSandbox_.clear();
+    sandbox_ = false;
+    dirty_ = false;  // the file holds these values already
+}
+
 bool PreferenceStore::Save() {
-    if (dirty_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
+    if (dirty_ && !sandbox_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
     WaitForWriter();
-    if (path_.empty()) return true;
+    if (path_.empty() || sandbox_) return true;
     return !hasUnsavedChanges();
 }
 
@@ -337,7 +352,7 @@ void PreferenceStore::Failed(const std::string& failure) {
 void PreferenceStore::OnPhase(FramePhase phase) {
     if (phase != FramePhase::EndOfFrame) return;
     TakeOutcome();
-    if (dirty_ && !waitForChange_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
+    if (dirty_ && !sandbox_ && !waitForChange_ && !path_.empty() && !writesBlocked_ && !readOnly_) HandOver();
     TakeOutcome();  // a writer without a thread has already written
     // The system may end a game in the background without a word: what it holds goes to disk now.
     const Input* input = engine_.FindService<Input>();

@@ -64,6 +64,12 @@ public:
     void WaitForWriter();
     // Another instance holds the folder: this one does not write.
     bool readOnly() const { return readOnly_; }
+    // A replay plays against the values its record began with: from BeginSandbox on, changes
+    // stay in memory and nothing is written (Save says all is saved); EndSandbox puts back the
+    // values held before, so the file is as it was and the game reads what it read before.
+    void BeginSandbox();
+    void EndSandbox();
+    bool inSandbox() const { return sandbox_; }
     // Runs after every good write, e.g. to carry the folder on to the browser's storage.
     void SetAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
@@ -105,6 +111,8 @@ private:
     std::uint64_t handed_ = 0;   // the newest snapshot handed to the writer
     std::uint64_t written_ = 0;  // the newest snapshot known to be on disk (or nothing to write)
     bool inBackground_ = false;
+    bool sandbox_ = false;
+    std::map<std::string, Value> outsideSandbox_;  // the values a sandbox puts back
 };
 
 // The current engine's preference store, as game code calls it.

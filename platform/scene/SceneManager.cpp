@@ -181,6 +181,7 @@ Scene* SceneManager::Open(int buildIndex, LoadSceneMode mode) {
     if (at < 0) return nullptr;
     if (mode == LoadSceneMode::Single)
         while (!engine_.openScenes().empty()) Close(*engine_.openScenes().back());
+    sceneOpening.Raise(buildIndex, mode);
     // Copied: a builder may register scenes.
     Entry entry = entries_[static_cast<size_t>(at)];
     Scene& scene = engine_.OpenScene(entry.buildIndex, entry.name, true);

@@ -94,6 +94,8 @@ public:
     Scene* GetSceneByBuildIndex(int buildIndex) const;
     Scene* GetSceneByName(const std::string& name) const;
 
+    // Before a scene is built (after a single load has closed the open ones): its number.
+    Event<int, LoadSceneMode> sceneOpening;
     // After a scene's objects have woken.
     Event<Scene&, LoadSceneMode> sceneLoaded;
     // After a scene has closed: its number and name.

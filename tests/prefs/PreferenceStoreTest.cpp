@@ -15,6 +15,7 @@
 
 #include "../assets/TempFolder.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/object/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/StoreFile.h"
@@ -485,6 +486,44 @@ TEST_F(PrefsTest, AFolderThatCannotBeCreatedIsLoggedNotFatal) {
     Frame();
     EXPECT_EQ(log.Count("not saved"), 1) << log.Text();
     EXPECT_EQ(store().GetInt("Coins"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A replay's sandbox: what it changes is never written, not at the end of a frame, not by Save,
+// not when the app goes to the background or shuts down; ending it gives back what was held.
+TEST_F(PrefsTest, ASandboxWritesNothingAndGivesBackWhatWasHeld) {
+    store().Open(dir.path());
+    store().SetInt("HighScore", 40);
+    store().SetInt("Coins", 7);
+    store().BeginSandbox();  // the change above is on disk first
+    const std::string before = Read(file());
+    ASSERT_NE(before.find("40"), std::string::npos) << before;
+
+    store().DeleteAll();
+    store().SetInt("HighScore", 999);
+    store().SetString("Language", "de");
+    Frame();
+    EXPECT_TRUE(store().Save()) << "nothing is owed: the sandbox is not the player's";
+    engine->Service<engine::Input>().QueueAppPause(true);
+    Frame();
+    EXPECT_EQ(Read(file()), before);
+    EXPECT_EQ(store().GetInt("HighScore"), 999);
+
+    store().EndSandbox();
+    EXPECT_EQ(store().GetInt("HighScore"), 40);
+    EXPECT_EQ(store().GetInt("Coins"), 7);
+    EXPECT_FALSE(store().HasKey("Language"));
+    Frame();
+    EXPECT_EQ(Read(file()), before);
+
+    // A sandbox left open when the game closes writes nothing either.
+    store().BeginSandbox();
+    store().SetInt("Coins", 0);
+    Relaunch();
+    EXPECT_EQ(store().GetInt("Coins"), 7);
 }
 
 }  // namespace
