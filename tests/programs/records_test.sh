@@ -115,4 +115,14 @@ cmp -s other-run.txt "$data/records/$(ls "$data/records" | grep '^run-' | head -
 "$game" --headless --data-dir "$data" --start-scene 5 --autoplay --autoplay-die-after 3 --frames 700 >/dev/null 2>&1 ||
   fail "a run after the damage failed"
 head -2 "$data/records/best.txt" | grep -q "penguin-shaft --headless" || fail "the next run did not become the best"
+
+# A daily run is kept as its day's best, never as the best run, and replays as that day's run.
+daily="$out/daily-data"
+"$game" --headless --data-dir "$daily" --start-scene 5 --daily 2026-12-24 --pref FirstGame=int:1 --pref FirstPenguin=int:1 \
+  --autoplay --autoplay-die-after 3 --frames 700 >/dev/null 2>daily.log || fail "the daily run failed: $(cat daily.log)"
+[[ -f "$daily/records/daily-2026-12-24.txt" ]] || fail "no day's best kept: $(ls "$daily/records")"
+[[ -f "$daily/records/best.txt" ]] && fail "a daily run was kept as the best run"
+grep -q -- "--daily 2026-12-24" "$daily/records/daily-2026-12-24.txt" || fail "the day's record does not name its day"
+"$game" --headless --replay "$daily/records/daily-2026-12-24.txt" >/dev/null 2>daily-replay.log || fail "the day's record did not replay"
+grep -q "warning: --replay" daily-replay.log && fail "the day's record parted from its claim: $(grep warning daily-replay.log)"
 echo "records test passed"
