@@ -67,7 +67,9 @@ set_target_properties(penguin-shaft-node PROPERTIES
   LINK_DEPENDS "${PS_WEB_NODE_PRE}")
 target_link_options(penguin-shaft-node PRIVATE
   --pre-js ${PS_WEB_NODE_PRE}
-  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # Compiled at start from the file: this emscripten would fetch() the file's path, which a
+  # Node with fetch refuses as an address.
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 set_property(TARGET penguin-shaft-node PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 add_custom_command(TARGET penguin-shaft-node POST_BUILD
