@@ -17,12 +17,11 @@ std::vector<float> Arguments(float lo, float hi) {
     return v;
 }
 
-template <float (*F)(float)>
-void One(benchmark::State& state, float lo, float hi) {
+void One(benchmark::State& state, float (*f)(float), float lo, float hi) {
     std::vector<float> args = Arguments(lo, hi);
     for (auto _ : state) {
         float sum = 0;
-        for (float x : args) sum += F(x);
+        for (float x : args) sum += f(x);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(args.size()));
@@ -42,17 +41,17 @@ float LibSinCosSum(float x) { return std::sin(x) + std::cos(x); }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(One<Maths::Sin>, sin_ours, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<LibSin>, sin_library, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<Maths::Cos>, cos_ours, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<LibCos>, cos_library, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<SinCosSum>, sincos_ours, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<LibSinCosSum>, sincos_library, -20.0f, 20.0f);
-BENCHMARK_CAPTURE(One<Maths::Exp>, exp_ours, -3.0f, 0.0f);
-BENCHMARK_CAPTURE(One<LibExp>, exp_library, -3.0f, 0.0f);
-BENCHMARK_CAPTURE(One<Maths::Log2>, log2_ours, 0.5f, 2.0f);
-BENCHMARK_CAPTURE(One<LibLog2>, log2_library, 0.5f, 2.0f);
-BENCHMARK_CAPTURE(One<Maths::Atan>, atan_ours, -4.0f, 4.0f);
-BENCHMARK_CAPTURE(One<LibAtan>, atan_library, -4.0f, 4.0f);
+BENCHMARK_CAPTURE(One, sin_ours, Maths::Sin, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, sin_library, LibSin, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, cos_ours, Maths::Cos, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, cos_library, LibCos, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, sincos_ours, SinCosSum, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, sincos_library, LibSinCosSum, -20.0f, 20.0f);
+BENCHMARK_CAPTURE(One, exp_ours, Maths::Exp, -3.0f, 0.0f);
+BENCHMARK_CAPTURE(One, exp_library, LibExp, -3.0f, 0.0f);
+BENCHMARK_CAPTURE(One, log2_ours, Maths::Log2, 0.5f, 2.0f);
+BENCHMARK_CAPTURE(One, log2_library, LibLog2, 0.5f, 2.0f);
+BENCHMARK_CAPTURE(One, atan_ours, Maths::Atan, -4.0f, 4.0f);
+BENCHMARK_CAPTURE(One, atan_library, LibAtan, -4.0f, 4.0f);
 
 BENCHMARK_MAIN();
