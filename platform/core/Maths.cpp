@@ -59,23 +59,10 @@ uint32_t TwoOverPiWindow(int first) {
     return static_cast<uint32_t>(pair >> (32 - offset));
 }
 
-// x = n * pi/2 + y with |y| <= pi/4 (a little more for the short path); returns n (only n mod 4
-// matters). x is finite.
-int Reduce(float x, double& y) {
-    double d = x;
-    double a = std::fabs(d);
-    if (a <= kPiOver4) {
-        y = d;
-        return 0;
-    }
-    if (a < 0x1p19) {
-        double k = RoundToInteger(d * kTwoOverPi);
-        // d - k * part1 is exact (both are multiples of 2^-31 below 2^20).
-        y = ((d - k * kPiOver2Part1) - k * kPiOver2Part2) - k * kPiOver2Part3;
-        return static_cast<int>(k);
-    }
-    // Huge: x = m * 2^e exactly, and x * 2/pi mod 4 needs only the 128 bits of 2/pi from bit e-1
-    // on (earlier bits give multiples of 4); the product is kept modulo 2^128 in 32-bit limbs.
+// Huge arguments (|x| >= 2^19): x = m * 2^e exactly, and x * 2/pi mod 4 needs only the 128 bits
+// of 2/pi from bit e-1 on (earlier bits give multiples of 4); the product is kept modulo 2^128 in
+// 32-bit limbs. Out of line, so the common path stays small.
+[[gnu::noinline]] int ReduceHuge(float x, double& y) {
     uint32_t u = Bits(x);
     uint32_t m = (u & 0x7FFFFFu) | 0x800000u;
     int e = static_cast<int>((u >> 23) & 0xFF) - 150;
@@ -108,6 +95,24 @@ int Reduce(float x, double& y) {
         n = -n;
     }
     return n;
+}
+
+// x = n * pi/2 + y with |y| <= pi/4 (a little more for the short path); returns n (only n mod 4
+// matters). x is finite.
+inline int Reduce(float x, double& y) {
+    double d = x;
+    double a = std::fabs(d);
+    if (a <= kPiOver4) {
+        y = d;
+        return 0;
+    }
+    if (a < 0x1p19) {
+        double k = RoundToInteger(d * kTwoOverPi);
+        // d - k * part1 is exact (both are multiples of 2^-31 below 2^20).
+        y = ((d - k * kPiOver2Part1) - k * kPiOver2Part2) - k * kPiOver2Part3;
+        return static_cast<int>(k);
+    }
+    return ReduceHuge(x, y);
 }
 
 // sin and cos on [-pi/4, pi/4] (Taylor series to y^13 and y^14: error below 1e-14).
@@ -323,6 +328,7 @@ float Exp2(float x) {
     if (std::isnan(x)) return x + x;
     if (x > 129) return std::numeric_limits<float>::infinity();
     if (x < -150) return 0;
+    if (x >= -126 && x <= 127 && std::floor(x) == x) return static_cast<float>(PowerOfTwo(static_cast<int>(x)));
     return static_cast<float>(Exp2Double(x));
 }
 
@@ -339,6 +345,7 @@ float Log2(float x) {
     if (x == 0) return -std::numeric_limits<float>::infinity();
     if (x < 0) return std::numeric_limits<float>::quiet_NaN();
     if (std::isinf(x)) return x;
+    if (uint32_t u = Bits(x); (u & 0x7FFFFFu) == 0) return static_cast<float>(static_cast<int>(u >> 23) - 127);  // 2^k: k
     return static_cast<float>(LogPositive(x) * kInvLn2);
 }
 
