@@ -83,3 +83,28 @@ add_custom_target(ps_web_offline ALL
   DEPENDS ${PS_WEB_OFFLINE_FILES} ${CMAKE_SOURCE_DIR}/app/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
   VERBATIM)
 add_dependencies(ps_web_offline penguin-shaft)
+# The headless runner under Node.js, from the same engine and game libraries as the page (the
+# same objects, so the same compiler flags): `node ${PS_WEB_NODE_OUT}/penguin-shaft.js
+# --headless ...` takes the native binary's arguments and prints the same state lines. File
+# arguments (--script, --out, --data-dir) use the real file system (NODERAWFS); the content is
+# copied beside the script, where app/web/node-pre.js points the asset search.
+set(PS_WEB_NODE_OUT "${PS_WEB_OUT}-node" CACHE PATH "Where the Node.js headless runner is written")
+add_executable(penguin-shaft-node app/main.cpp app/HeadlessMain.cpp app/GameSetup.cpp app/Options.cpp
+  app/InputRecorder.cpp app/RunKeeper.cpp app/RunRecord.cpp)
+target_compile_options(penguin-shaft-node PRIVATE ${PS_WARNINGS})
+target_link_libraries(penguin-shaft-node PRIVATE game)
+set(PS_WEB_NODE_PRE ${CMAKE_SOURCE_DIR}/app/web/node-pre.js)
+set_target_properties(penguin-shaft-node PROPERTIES
+  OUTPUT_NAME penguin-shaft SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PS_WEB_NODE_OUT}
+  LINK_DEPENDS "${PS_WEB_NODE_PRE}")
+target_link_options(penguin-shaft-node PRIVATE
+  --pre-js ${PS_WEB_NODE_PRE}
+  # Compiled at start from the file: this emscripten would fetch() the file's path, which a
+  # Node with fetch refuses as an address.
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+set_property(TARGET penguin-shaft-node PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+add_custom_command(TARGET penguin-shaft-node POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PS_WEB_NODE_OUT}/assets
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PS_WEB_ASSETS} ${PS_WEB_NODE_OUT}/assets
+  VERBATIM)

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Maths.h"
 #include "platform/object/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -33,7 +34,7 @@ void ShowcaseMotion::Update() {
     auto& clock = engine().clock();
     const double t = clock.unscaledTime();
     const float dt = clock.deltaTime();
-    if (camera) camera->transform()->SetRotation(std::fmod(CameraRotationAt(t), 360.0f));
+    if (camera) camera->transform()->SetRotation(engine::Maths::Fmod(CameraRotationAt(t), 360.0f));
 
     for (auto& r : scrolling)
         if (r) r->material().mainTextureOffset.y += dt * 0.38f;
@@ -46,14 +47,14 @@ void ShowcaseMotion::Update() {
         if (!bobbing[i]) continue;
         engine::Transform& tr = *bobbing[i]->transform();
         const float phase = static_cast<float>(t) * 3 + static_cast<float>(i) * 0.9f;
-        tr.SetPosition({tr.position().x, baseY_[i] + 0.12f * std::sin(phase)});
-        tr.SetRotation(6 * std::sin(phase * 0.5f));
+        tr.SetPosition({tr.position().x, baseY_[i] + 0.12f * engine::Maths::Sin(phase)});
+        tr.SetRotation(6 * engine::Maths::Sin(phase * 0.5f));
     }
 
     if (fireball && clock.frameCount() % 4 == 0) fireball->flipX = !fireball->flipX;
 
     if (bar) {
-        const float fill = 0.5f + 0.5f * std::sin(static_cast<float>(t) * 0.8f);
+        const float fill = 0.5f + 0.5f * engine::Maths::Sin(static_cast<float>(t) * 0.8f);
         bar->fillAmount = fill;
         if (barLabel) barLabel->text = std::to_string(static_cast<int>(std::lround(fill * 100))) + "%";
     }

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/hazards/DoorController.h"
 #include "game/hud/DeathMark.h"
+#include "platform/core/Maths.h"
 #include "platform/object/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -100,7 +101,7 @@ void DeathFeedback::Update() {
     // A fixed wobble, not the game's random source, which the run's replay depends on.
     const float left = 1 - t / shakeSeconds;
     const float a = shakeAmplitude * left * left;
-    SetShake({a * std::sin(t * 97.0f), a * 0.8f * std::cos(t * 71.0f)});
+    SetShake({a * engine::Maths::Sin(t * 97.0f), a * 0.8f * engine::Maths::Cos(t * 71.0f)});
 }
 
 void DeathFeedback::SetShake(engine::Vec2 offset) {

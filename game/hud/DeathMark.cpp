@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Maths.h"
 #include "platform/object/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -27,7 +28,7 @@ void DeathMark::ShowKiller(const engine::SpriteRenderer& killer) {
         const float angle = 2 * engine::Mathf::PI * static_cast<float>(k) / kRimCopies;
         const engine::Vec2 scale = transform()->lossyScale();
         const float sx = scale.x != 0 ? std::fabs(scale.x) : 1, sy = scale.y != 0 ? std::fabs(scale.y) : 1;
-        r->transform()->SetLocalPosition({std::cos(angle) * rimWidth / sx, std::sin(angle) * rimWidth / sy});
+        r->transform()->SetLocalPosition({engine::Maths::Cos(angle) * rimWidth / sx, engine::Maths::Sin(angle) * rimWidth / sy});
     }
     Draw(0);
 }
@@ -54,7 +55,7 @@ void DeathMark::Update() {
 void DeathMark::Draw(float t) {
     // Flashes on and off, then the whole mark fades in the last third.
     const float phase = t * static_cast<float>(flashes);
-    const float flash = 0.5f + 0.5f * std::cos(2 * engine::Mathf::PI * phase);
+    const float flash = 0.5f + 0.5f * engine::Maths::Cos(2 * engine::Mathf::PI * phase);
     const float fade = t < 2.0f / 3 ? 1 : 1 - (t - 2.0f / 3) * 3;
     for (auto& ref : rim)
         if (engine::SpriteRenderer* r = ref.Get()) r->color = {rimColor.r, rimColor.g, rimColor.b, rimColor.a * flash * fade};

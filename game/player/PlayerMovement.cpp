@@ -6,6 +6,7 @@
 
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "platform/core/Maths.h"
 #include "platform/object/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -97,7 +98,7 @@ void PlayerMovement::CheckIfHitWalls() {
     const float dir = static_cast<float>(playerInput ? playerInput->preDir() : -1);
     // The penguin's own right axis, turned with any tilt.
     const float radians = transform()->rotation() * engine::Mathf::Deg2Rad;
-    const engine::Vec2 direction{std::cos(radians) * dir, std::sin(radians) * dir};
+    const engine::Vec2 direction{engine::Maths::Cos(radians) * dir, engine::Maths::Sin(radians) * dir};
     auto& physics = engine().Service<engine::Physics>();
     int n = physics.RayCast(topRayPoint, direction, w / 1.5f, WallsLayer, rayResults);
     n += physics.RayCast(botRayPoint, direction, w / 1.5f, WallsLayer, rayResults);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/core/Maths.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -100,7 +102,8 @@ inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f *
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
-        float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float cs, sn;
+        Maths::SinCos(degrees * Mathf::Deg2Rad, sn, cs);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

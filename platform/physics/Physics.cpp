@@ -20,6 +20,9 @@ namespace {
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
+// The shapes are kept in world space, so every transform handed to Box2D is the identity: a
+// b2Rot built from an angle would take the C library's sinf and cosf, which differ between
+// builds (the turn of a collider comes from the game's own maths, through its world matrix).
 b2Transform Identity() {
     b2Transform xf;
     xf.SetIdentity();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Maths.h"
 #include "platform/object/Clock.h"
 #include "platform/object/Engine.h"
 #include "platform/object/SceneObject.h"
@@ -58,12 +59,13 @@ void ParticleSystem::Emit(int n) {
     for (int k = 0; k < n && count_ < maxParticles(); ++k) {
         Particle& p = particles_[static_cast<size_t>(count_++)];
         float angle = (NextUnit() - 0.5f) * spreadAngle * Mathf::Deg2Rad;
-        float cs = std::cos(angle), sn = std::sin(angle);
+        float cs, sn;
+        Maths::SinCos(angle, sn, cs);
         Vec2 dir{up.x * cs - up.y * sn, up.x * sn + up.y * cs};
         Vec2 offset{};
         if (radius > 0) {
             float r = radius * std::sqrt(NextUnit()), a = NextUnit() * 2 * Mathf::PI;
-            offset = {r * std::cos(a), r * std::sin(a)};
+            offset = {r * Maths::Cos(a), r * Maths::Sin(a)};
         }
         if (simulationSpace == SimulationSpace::World) {
             p.position = origin + offset;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/Maths.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ float TrackEntry::AnimationTime() const {
     float d = animation_->duration();
     if (trackTime_ <= 0 || d <= 0) return 0;
     if (loop_) {
-        float t = std::fmod(trackTime_, d);
+        float t = Maths::Fmod(trackTime_, d);
         return d - t <= kTimeSlack ? 0 : t;
     }
     return done_ ? d : std::min(trackTime_, d);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Maths.h"
 
 namespace engine {
 
@@ -22,9 +23,9 @@ float Evaluate(Ease ease, float t) {
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
         case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-        case Ease::InSine: return 1 - std::cos(t * PI / 2);
-        case Ease::OutSine: return std::sin(t * PI / 2);
-        case Ease::InOutSine: return (1 - std::cos(t * PI)) / 2;
+        case Ease::InSine: return 1 - Maths::Cos(t * PI / 2);
+        case Ease::OutSine: return Maths::Sin(t * PI / 2);
+        case Ease::InOutSine: return (1 - Maths::Cos(t * PI)) / 2;
         case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1;
@@ -32,7 +33,7 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::Punch:
             if (t <= 0 || t >= 1) return 0;
-            return std::sin(3 * PI * t) * std::exp(-3 * t) / kPunchPeak;
+            return Maths::Sin(3 * PI * t) * Maths::Exp(-3 * t) / kPunchPeak;
     }
     return t;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Maths.h"
 #include "platform/input/Screen.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/RenderSystem.h"
@@ -40,9 +41,9 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     if (screenMatchMode == ScreenMatchMode::Expand)
         return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
-    float w = std::log2(screen.x / referenceResolution.x);
-    float h = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));
+    float w = Maths::Log2(screen.x / referenceResolution.x);
+    float h = Maths::Log2(screen.y / referenceResolution.y);
+    return Maths::Exp2(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));
 }
 
 bool Canvas::isRootCanvas() const {

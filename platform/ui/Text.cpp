@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Maths.h"
 #include "platform/object/Engine.h"
 #include "platform/ui/UISystem.h"
 #include "platform/text/Utf8.h"
@@ -86,7 +87,7 @@ void Text::Populate(UIDrawContext& context) {
         constexpr int kCopies = 12;
         for (int k = 0; k < kCopies; ++k) {
             const float angle = 2 * Mathf::PI * static_cast<float>(k) / kCopies;
-            const Vec2 offset{std::cos(angle) * outlineWidth, std::sin(angle) * outlineWidth};
+            const Vec2 offset{Maths::Cos(angle) * outlineWidth, Maths::Sin(angle) * outlineWidth};
             for (const GlyphQuad& q : quads_) {
                 Color rim = outlineColor;
                 rim.a *= q.color.a;
