@@ -289,11 +289,13 @@ bool Server::Start(std::string& error) {
         s.storageKind = "postgresql";
     }
     if (!s.storage) return false;
-    // Scripts for the replays: a private folder of the server's own.
+    // Scripts for the replays: a private folder of the server's own in the data folder (so a
+    // killed server leaves nothing in the system's temporary folder).
     std::error_code ec;
-    std::string scratch = (std::filesystem::temp_directory_path(ec) / "penguin-shaft-server-XXXXXX").string();
+    std::filesystem::create_directories(set.dataDir, ec);
+    std::string scratch = (std::filesystem::path(set.dataDir) / "replays-XXXXXX").string();
     if (ec || !mkdtemp(scratch.data())) {
-        error = "cannot create a folder for replay scripts under the temporary folder";
+        error = "--data " + set.dataDir + ": cannot create a folder for replay scripts there";
         return false;
     }
     s.replay.scratchDir = scratch;

@@ -146,7 +146,14 @@ bool StaticFiles::Serve(const httplib::Request& request, httplib::Response& resp
     }
     if (!coding.empty()) response.set_header("Content-Encoding", coding);
     response.status = 200;
-    response.set_content(std::move(body), type->contentType);
+    // Handed over as a sized content provider, which the HTTP library sends as it is: set as
+    // plain content, it would compress again what is already compressed.
+    auto shared = std::make_shared<std::string>(std::move(body));
+    response.set_content_provider(shared->size(), type->contentType,
+                                  [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      sink.write(shared->data() + offset, length);
+                                      return true;
+                                  });
     return true;
 }
 
