@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/InputRecorder.h"
+#include "app/RunRecord.h"
 #include "content/RunnerView.h"
 #include "content/Scenes.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -30,9 +33,6 @@
 #include "platform/ui/UISystem.h"
 
 namespace {
-
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
 
 // A fresh folder under the system's temporary folder, removed when the run ends.
 class TemporaryFolder {
@@ -59,6 +59,12 @@ public:
 private:
     std::string path_;
 };
+
+std::string NumberText(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "penguin-shaft: %s\n", message.c_str());
@@ -91,7 +97,7 @@ bool ReadAll(std::FILE* in, std::string& text, std::string& reason) {
     return false;
 }
 
-bool ReadScript(const std::string& name, engine::Script& script, std::string& error) {
+bool ReadScript(const std::string& name, engine::Script& script, std::string& error, float width, float height) {
     if (name.empty()) return true;
     std::string text, reason;
     if (name == "-") {
@@ -108,8 +114,23 @@ bool ReadScript(const std::string& name, engine::Script& script, std::string& er
         }
     }
     std::istringstream in(text);
-    if (engine::ParseScript(in, script, error, kScreenWidth, kScreenHeight)) return true;
+    if (engine::ParseScript(in, script, error, width, height)) return true;
     error = "script " + (name == "-" ? std::string("(standard input)") : engine::Quoted(name)) + ", " + error;
+    return false;
+}
+
+// Reads a run record and its body. A record that cannot be read or is not a record is a bad
+// argument, with the line named.
+bool ReadReplay(const std::string& name, RunRecord& record, engine::Script& script, std::string& error) {
+    std::string text, reason;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    if (!file) reason = std::error_code(errno, std::generic_category()).message();
+    if (!file || !ReadAll(file.get(), text, reason)) {
+        error = Unreadable("--replay " + engine::Quoted(name) + ": ", reason);
+        return false;
+    }
+    if (ReadRunRecord(text, record, error) && ParseRecordScript(record, script, error)) return true;
+    error = "--replay " + engine::Quoted(name) + ": " + error;
     return false;
 }
 
@@ -166,25 +187,53 @@ private:
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given) {
     // Everything that can be wrong with the input is found before the first frame, and before
     // anything is created or truncated.
     std::string error;
     engine::Script script;
-    if (!ReadScript(options.script, script, error)) return BadInput(error);
+    Options options = given;
+    std::optional<RunResult> claimed;
+    if (!given.replay.empty()) {
+        // The record's header sets the run; the command line only caps it and says where the
+        // lines go.
+        RunRecord record;
+        if (!ReadReplay(given.replay, record, script, error)) return BadInput(error);
+        options = record.options;
+        options.frames = given.frames;
+        options.out = given.out;
+        options.replay = given.replay;
+        claimed = record.claimed;
+    } else if (!ReadScript(options.script, script, error, static_cast<float>(options.screenWidth),
+                           static_cast<float>(options.screenHeight))) {
+        return BadInput(error);
+    }
     std::error_code ec;
     if (!options.dataDir.empty() && std::filesystem::exists(options.dataDir, ec) &&
         !std::filesystem::is_directory(options.dataDir, ec))
         return BadInput("--data-dir " + engine::Quoted(options.dataDir) + ": is not a folder");
+    const std::string scriptFile = !options.replay.empty() ? options.replay : options.script == "-" ? "" : options.script;
+    const char* scriptOption = !options.replay.empty() ? "--replay" : "--script";
     if (!options.out.empty()) {
         if (std::filesystem::is_directory(options.out, ec))
             return BadInput("--out " + engine::Quoted(options.out) + ": is a folder");
         if (!options.dataDir.empty() && NamesTheStore(options.out, options.dataDir))
             return BadInput("--out " + engine::Quoted(options.out) +
                             ": is the preference store; the state lines would write over it");
-        if (!options.script.empty() && options.script != "-" && SameFile(options.out, options.script))
-            return BadInput("--out " + engine::Quoted(options.out) +
-                            ": is the script (--script); the state lines would write over it");
+        if (!scriptFile.empty() && SameFile(options.out, scriptFile))
+            return BadInput("--out " + engine::Quoted(options.out) + ": is the " +
+                            (options.replay.empty() ? "script" : "record") + " (" + scriptOption +
+                            "); the state lines would write over it");
+    }
+    if (!options.record.empty()) {
+        if (!InputRecorder::Check(options.record, error)) return BadInput(error);
+        const std::string what = "--record " + engine::Quoted(options.record) + ": ";
+        if (!options.dataDir.empty() && NamesTheStore(options.record, options.dataDir))
+            return BadInput(what + "is the preference store; the record would write over it");
+        if (!scriptFile.empty() && SameFile(options.record, scriptFile))
+            return BadInput(what + "is the script (--script); the record would write over it");
+        if (!options.out.empty() && SameFile(options.record, options.out))
+            return BadInput(what + "is --out too; give the state lines and the record a file each");
     }
     if (!StartSceneIsRegistered(options.startScene, error)) return BadInput(error);
 
@@ -209,12 +258,17 @@ int RunHeadless(const Options& options) {
         }
         out = outFile.get();
     }
+    InputRecorder recorder;
+    if (!options.record.empty() && !recorder.Open(options.record, error)) {
+        created.Remove();
+        return BadInput(error);
+    }
 
     int status = 0;
     {
         engine::Engine engine;
         CreateServices(engine);
-        engine.Service<engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
+        engine.Service<engine::Screen>().SetSize(options.screenWidth, options.screenHeight);
         // Nothing is drawn or heard: pictures and sounds are measured, not decoded.
         engine.Service<engine::AssetCatalogue>().SetDecodeMedia(false);
         engine.Service<engine::AudioSystem>().SetMixer(std::make_unique<engine::RecordingMixer>(44100, 2), true);
@@ -223,12 +277,18 @@ int RunHeadless(const Options& options) {
         auto& report = engine.Service<engine::RunnerReport>();
         content::RegisterRunnerView(report);
         if (!PrepareEngine(engine, options, dataDir, error)) return BadInput(error);
+        recorder.Begin(engine, options, options.seed, "headless");
+        for (int every : script.dumpEvery) recorder.DumpEvery(every);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
         if (options.autoplay && !report.autoplayBot())
             engine::Log::Info("--autoplay: no scene has an autoplay bot yet; the run goes on without one");
 
-        const long long maxFrames = options.frames >= 0 ? options.frames : Options::kDefaultFrames;
+        // A record plays to its end, however long the run was.
+        const long long lastCommand = script.commands.empty() ? 0 : script.commands.back().frame;
+        const long long maxFrames = options.frames >= 0          ? options.frames
+                                    : !options.replay.empty() ? std::max(Options::kDefaultFrames, lastCommand)
+                                                              : Options::kDefaultFrames;
         for (const engine::ScriptCommand& c : script.commands)
             if (c.frame > maxFrames) {
                 engine::Log::Warning("script line " + std::to_string(c.line) + ": frame " + std::to_string(c.frame) +
@@ -255,17 +315,31 @@ int RunHeadless(const Options& options) {
                 switch (c.kind) {
                     case engine::ScriptCommand::Kind::Tap: {
                         engine::Vec2 p = c.hasPoint ? engine::Vec2{c.x, c.y}
-                                                    : engine::Vec2{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+                                                    : engine::Vec2{options.screenWidth / 2.0f, options.screenHeight / 2.0f};
                         input.SetPointerPosition(p);
                         input.QueuePress(p);
                         break;
                     }
-                    case engine::ScriptCommand::Kind::Click: done = ui.Click(c.name, failure); break;
-                    case engine::ScriptCommand::Kind::Slide: done = ui.Slide(c.name, c.value, failure); break;
-                    case engine::ScriptCommand::Kind::Toggle: done = ui.Toggle(c.name, failure); break;
+                    case engine::ScriptCommand::Kind::Click:
+                        // Written as the click it is: the object's centre may lie off the screen
+                        // (a panel sliding in), where no tap could be.
+                        done = ui.Click(c.name, failure);
+                        if (done) recorder.Command(frame, "click " + c.name, true);
+                        break;
+                    case engine::ScriptCommand::Kind::Slide:
+                        done = ui.Slide(c.name, c.value, failure);
+                        if (done) recorder.Command(frame, "slide " + c.name + " " + NumberText(c.value), false);
+                        break;
+                    case engine::ScriptCommand::Kind::Toggle:
+                        done = ui.Toggle(c.name, failure);
+                        if (done) recorder.Command(frame, "toggle " + c.name, false);
+                        break;
                     case engine::ScriptCommand::Kind::Back: input.QueueBack(); break;
                     case engine::ScriptCommand::Kind::Background: input.QueueAppPause(c.on); break;
-                    case engine::ScriptCommand::Kind::Dump: dump = true; break;
+                    case engine::ScriptCommand::Kind::Dump:
+                        dump = true;
+                        recorder.Command(frame, "dump", false);
+                        break;
                     case engine::ScriptCommand::Kind::Quit: quit = true; break;
                 }
                 if (!done) {
@@ -277,6 +351,7 @@ int RunHeadless(const Options& options) {
             if (status != 0) break;
             if (options.autoplay && report.autoplayBot()) report.autoplayBot()(engine);
             engine.RunFrame(step);
+            recorder.AfterFrame(engine);
             for (int every : script.dumpEvery)
                 if (frame % every == 0) dump = true;
             if (dump) {
@@ -286,6 +361,18 @@ int RunHeadless(const Options& options) {
             }
             if (frame >= lastDump) report.DropRecorded();
             if (quit || engine.quitRequested()) break;
+        }
+        if (claimed && status == 0 && engine.clock().frameCount() >= lastCommand) {
+            // The claim is for a reader; the replay's own end is what counts.
+            const RunResult reached = ResultOf(report.GameFacts());
+            if (reached != *claimed)
+                engine::Log::Warning("--replay " + engine::Quoted(options.replay) + ": the record claims " +
+                                     ResultText(*claimed) + ", but the replay reached " +
+                                     ResultText(reached));
+        }
+        if (!recorder.End(engine)) {
+            engine::Log::Error("--record " + engine::Quoted(options.record) + ": the record could not all be written");
+            if (status == 0) status = 1;
         }
         // The store says why on the log; the exit status tells a caller that changes were lost.
         if (!engine.Service<engine::PreferenceStore>().Save() && status == 0) status = 3;

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "app/Options.h"
+#include "app/RunRecord.h"
+#include "platform/backend/headless/RunnerReport.h"
+#include "platform/device/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quoted.h"
 #include "platform/input/Input.h"
@@ -18,45 +22,10 @@
 
 namespace {
 
-constexpr float kReferenceWidth = 1080;
-constexpr float kReferenceHeight = 1920;
-
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", v);
     return text;
-}
-
-// One shell word: plain when it is safe, else in single quotes; a value with a control byte
-// uses bash's $'...' so the command stays on the comment's one line.
-std::string ShellWord(const std::string& word) {
-    bool plain = !word.empty(), control = false;
-    for (unsigned char c : word) {
-        if (c < 0x20 || c == 0x7f) control = true;
-        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == ':' || c == '=' || c == ','))
-            plain = false;
-    }
-    if (plain) return word;
-    std::string out;
-    if (!control) {
-        out = "'";
-        for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    }
-    out = "$'";
-    for (unsigned char c : word) {
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "'";
 }
 
 std::string PrefArgument(const std::string& key, const engine::PreferenceStore::Value& value) {
@@ -98,40 +67,65 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputRecorder::Begin(engine::Engine& engine, const Options& options, uint64_t seed) {
+void InputRecorder::Begin(engine::Engine& engine, const Options& options, uint64_t seed, const char* where) {
     if (!file_) return;
-    std::string command = "penguin-shaft --headless --seed " + std::to_string(seed);
+    const auto& screen = engine.Service<engine::Screen>();
+    width_ = screen.width();
+    height_ = screen.height();
+    std::string command = "penguin-shaft --headless --seed " + std::to_string(seed) + " --screen " +
+                          std::to_string(width_) + "x" + std::to_string(height_);
     if (options.startScene != 0) command += " --start-scene " + std::to_string(options.startScene);
-    if (options.autoplay) command += " --autoplay";
+    // The stored language decides when there is one; without, the device's does.
+    const std::string language = engine.Service<engine::DeviceService>().device().SystemLanguage();
+    if (language != "English" && IsLanguageName(language)) command += " --system-language " + language;
     for (const auto& [key, value] : engine.Service<engine::PreferenceStore>().values())
         command += " --pref " + ShellWord(PrefArgument(key, value));
-    command += " --script " + ShellWord(std::filesystem::path(path_).filename().string());
-    Line("# A run of Penguin Shaft recorded in the window. To replay it:");
+    const std::string name = std::filesystem::path(path_).filename().string();
+    command += " --script " + ShellWord(name);
+    Line(std::string("# A run of Penguin Shaft recorded ") + where + ". To replay it:");
     Line("#   " + command);
-    if (options.autoplay) Line("# The bot played: its taps are its own and come back with --autoplay.");
+    Line("# or: penguin-shaft --headless --replay " + ShellWord(name));
+    if (options.autoplay) Line("# The bot played: its presses are recorded as the taps they are, so the replay needs no bot.");
 }
 
-void InputRecorder::AfterFrame(engine::Engine& engine, bool recordTaps) {
+void InputRecorder::Command(long long frame, const std::string& command, bool isPress) {
+    if (!file_) return;
+    pressWritten_ = pressWritten_ || isPress;
+    Line("at " + std::to_string(frame) + " " + command);
+}
+
+void InputRecorder::DumpEvery(int frames) {
+    if (!file_) return;
+    Line("every " + std::to_string(frames) + " dump");
+}
+
+void InputRecorder::AfterFrame(engine::Engine& engine) {
     if (!file_) return;
     const auto& input = engine.Service<engine::Input>();
     const auto& screen = engine.Service<engine::Screen>();
     const std::string at = "at " + std::to_string(engine.clock().frameCount()) + " ";
-    if (!warnedShape_ && screen.width() * 16 != screen.height() * 9) {
+    const bool sameShape = screen.width() == width_ && screen.height() == height_;
+    if (!sameShape && !warnedShape_) {
         warnedShape_ = true;
-        engine::Log::Warning("--record: the play area is " + std::to_string(screen.width()) + "x" +
+        engine::Log::Warning("--record: the play area changed from " + std::to_string(width_) + "x" +
+                             std::to_string(height_) + " to " + std::to_string(screen.width()) + "x" +
                              std::to_string(screen.height()) +
-                             ", not a 9:16 phone shape like the runner's 1080x1920; the shaft's edges differ, "
-                             "so the replay may part from this run");
+                             " during the run; the shaft's edges follow it, so the replay may part from this run");
     }
     if (input.appPaused() != inBackground_) {
         inBackground_ = input.appPaused();
         Line(at + "background " + (inBackground_ ? "on" : "off"));
     }
     if (input.backPressed()) Line(at + "back");
-    if (recordTaps && input.primaryPressed() && screen.width() > 0 && screen.height() > 0) {
-        const engine::Vec2 p = input.pressPosition();
-        Line(at + "tap " + Number(p.x * kReferenceWidth / static_cast<float>(screen.width())) + " " +
-             Number(p.y * kReferenceHeight / static_cast<float>(screen.height())));
+    const bool pressWritten = std::exchange(pressWritten_, false);
+    if (input.primaryPressed() && !pressWritten && screen.width() > 0 && screen.height() > 0) {
+        engine::Vec2 p = input.pressPosition();
+        // Points are pixels of the header's play area; the same area keeps them exact.
+        if (!sameShape) {
+            p.x = p.x * static_cast<float>(width_) / static_cast<float>(screen.width());
+            p.y = p.y * static_cast<float>(height_) / static_cast<float>(screen.height());
+        }
+        Line(at + "tap " + Number(p.x) + " " + Number(p.y));
     }
 }
 
@@ -141,6 +135,7 @@ bool InputRecorder::End(engine::Engine& engine) {
     if (engine.clock().frameCount() > 0) {
         Line(at + "dump");
         Line(at + "quit");
+        Line(ResultLine(ResultOf(engine.Service<engine::RunnerReport>().GameFacts())));
     }
     const bool ok = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
     file_.reset();

@@ -114,13 +114,15 @@ std::string UsageText() {
            "  --autoplay-die-after S with --autoplay: the bot stops playing once a run has lasted S\n"
            "                         seconds of game time (1 to 86400), so runs end and restart\n"
            "  --headless             run without a window, sound or wall clock\n"
-           "window only:\n"
-           "  --record FILE          write the run's input as a script that --headless --script replays\n"
+           "  --record FILE          write the run's input as a run record that --headless --replay plays\n"
            "headless only:\n"
            "  --fps N                fixed frame rate of the simulated clock, 3 to 1000 (default 60)\n"
            "  --frames N             stop after N frames (default: at `quit`, or 36000)\n"
            "  --script FILE          input script; - reads standard input\n"
-           "  --out FILE             write state lines there instead of standard output\n";
+           "  --out FILE             write state lines there instead of standard output\n"
+           "  --screen WxH           the play area in pixels (default 1080x1920); tap points are its pixels\n"
+           "  --replay FILE          play a run record: its header sets the run (only --frames and --out\n"
+           "                         may be added)\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -132,7 +134,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::string& error) {
     o = Options{};
     bool sawFullscreen = false, sawWindowed = false;
-    std::vector<std::string> headlessOnly, windowOnly;
+    std::vector<std::string> headlessOnly, given;
     const size_t argc = argv.size();
     for (size_t i = 0; i < argc; ++i) {
         std::string arg = argv[i];
@@ -164,6 +166,7 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         };
         long long n = 0;
         engine::WholeNumberFault fault{};
+        given.push_back(arg);
         if (arg == "--help") {
             if (!noValue()) return false;
             o.help = true;
@@ -239,7 +242,26 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
             o.record = value;
-            windowOnly.push_back(arg);
+        } else if (arg == "--replay") {
+            if (!takeValue("a run record file")) return false;
+            if (value.empty()) return bad("the file name is empty");
+            o.replay = value;
+            headlessOnly.push_back(arg);
+        } else if (arg == "--screen") {
+            if (!takeValue("a size WxH")) return false;
+            const size_t x = value.find('x');
+            long long w = 0, h = 0;
+            const std::string range = std::to_string(Options::kMinScreenSide) + " to " + std::to_string(Options::kMaxScreenSide);
+            if (x == std::string::npos ||
+                !engine::ParseWholeNumber(std::string_view(value).substr(0, x), 0, LLONG_MAX, w) ||
+                !engine::ParseWholeNumber(std::string_view(value).substr(x + 1), 0, LLONG_MAX, h))
+                return bad("expected WIDTHxHEIGHT in whole pixels, such as 1080x1920");
+            if (w < Options::kMinScreenSide || h < Options::kMinScreenSide || w > Options::kMaxScreenSide ||
+                h > Options::kMaxScreenSide)
+                return bad("each side must be from " + range + " pixels");
+            o.screenWidth = static_cast<int>(w);
+            o.screenHeight = static_cast<int>(h);
+            headlessOnly.push_back(arg);
         } else if (arg == "--out") {
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
@@ -263,14 +285,25 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
         error = std::string(sawFullscreen ? "--fullscreen" : "--windowed") + " is for the window, not --headless";
         return false;
     }
-    if (o.headless && !windowOnly.empty()) {
-        error = windowOnly.front() + " is for the window, not --headless";
-        return false;
-    }
     if (!o.headless && !headlessOnly.empty()) {
         error = headlessOnly.front() + " needs --headless";
         return false;
     }
+    if (!o.replay.empty())
+        for (const std::string& name : given) {
+            if (name == "--headless" || name == "--replay" || name == "--frames" || name == "--out") continue;
+            if (name == "--script")
+                error = "--script cannot be given with --replay: the record's body is the script";
+            else if (name == "--data-dir")
+                error = "--data-dir cannot be given with --replay: a replay starts from the stored values its "
+                        "header lists, in a fresh folder, and leaves every store alone";
+            else if (name == "--record")
+                error = "--record cannot be given with --replay: the record is already written";
+            else
+                error = name + " cannot be given with --replay: the record's header sets how the run starts "
+                               "(only --frames and --out may be added)";
+            return false;
+        }
     return true;
 }
 

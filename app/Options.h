@@ -32,15 +32,23 @@ struct Options {
     bool autoplay = false;
     // With --autoplay: game seconds a run lasts before the bot lets it end; 0 never.
     int autoplayDieAfter = 0;
-    // Window only: the run's input is written there as a runner script.
+    // The run's input is written there as a run record (a runner script with its header).
     std::string record;
     // Headless only.
     int fps = 60;
+    // The play area in pixels (--screen WxH): the shaft's edges come from its shape, and tap
+    // points are pixels of it.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // A run record to play (--replay): its header sets the run, its body is the script.
+    std::string replay;
     long long frames = -1;  // -1: until `quit`, at most kDefaultFrames
     std::string script;     // "-": standard input
     std::string out;
 
     static constexpr long long kDefaultFrames = 36000;
+    static constexpr int kMinScreenSide = 16;
+    static constexpr int kMaxScreenSide = 16384;
 };
 
 

@@ -199,7 +199,7 @@ int RunWindow(const Options& options) {
         }
         engine::Log::Info("seed " + std::to_string(run.seed) + " (--seed " + std::to_string(run.seed) +
                           " plays the same run again)");
-        recorder.Begin(engine, run, run.seed);
+        recorder.Begin(engine, run, run.seed, "in the window");
         if (!OpenStartScene(engine, options.startScene, error)) {
             SDL_Quit();
             return Fail(2, error);
@@ -248,7 +248,7 @@ int RunWindow(const Options& options) {
                 engine.SetDrawEnabled(i == due - 1);
                 engine.RunFrame(FixedSteps::kStep);
                 keepRunShape();
-                recorder.AfterFrame(engine, !bot || !*bot);
+                recorder.AfterFrame(engine);
                 quit = engine.quitRequested();
             }
             if (due > 0) {

@@ -18,6 +18,7 @@
 #include "platform/object/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UISystem.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
 #include "game/core/ScreenBounds.h"
@@ -134,7 +135,10 @@ void Step(BotState& state, engine::Engine& e) {
         }
         if (now - state.endedAt >= kRestartDelay) {
             state.endedAt = -1;
-            scenes->LoadScene(kGameplayScene);
+            // The end page's restart button, pressed as a player would: a press is input, so a
+            // recorded bot run replays its restarts without the bot.
+            std::string failure;
+            if (!e.Service<engine::UISystem>().Click("EndRestart", failure)) scenes->LoadScene(kGameplayScene);
         }
         return;
     }

@@ -91,8 +91,7 @@ void RunnerReport::DropRecorded() {
 }
 
 std::string RunnerReport::StateLine() {
-    RunnerGameFacts facts;
-    if (probe_) probe_(facts);
+    const RunnerGameFacts facts = GameFacts();
     const Clock& clock = engine_.clock();
     std::string out = "{";
 

@@ -59,6 +59,12 @@ public:
     void SetGameProbe(GameProbe probe) { probe_ = std::move(probe); }
     void SetAutoplayBot(AutoplayBot bot) { bot_ = std::move(bot); }
     const AutoplayBot& autoplayBot() const { return bot_; }
+    // What the game's probe says now (the neutral facts without one).
+    RunnerGameFacts GameFacts() const {
+        RunnerGameFacts facts;
+        if (probe_) probe_(facts);
+        return facts;
+    }
     // One more UI object name to report under "ui" (after the registered ones).
     void AddReportedUI(const std::string& name);
 
