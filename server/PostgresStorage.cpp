@@ -32,8 +32,8 @@ public:
             }
             if (version < 1) {
                 w.exec("CREATE TABLE runs (id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, board TEXT NOT NULL,"
-                       " day TEXT NOT NULL, score DOUBLE PRECISION NOT NULL, level INTEGER NOT NULL,"
-                       " fish INTEGER NOT NULL, record TEXT NOT NULL, received BIGINT NOT NULL)");
+                       " day TEXT NOT NULL, score BIGINT NOT NULL, level INTEGER NOT NULL,"
+                       " fish BIGINT NOT NULL, record TEXT NOT NULL, received BIGINT NOT NULL)");
                 w.exec("CREATE INDEX runs_by_board ON runs (board, score DESC, id)");
                 w.exec("CREATE INDEX runs_by_day ON runs (board, day, score DESC, id)");
             }
@@ -146,11 +146,11 @@ private:
     }
 
     static ListedRun Row(const pqxx::row& r) {
-        return ListedRun{r[0].as<long long>(), r[1].as<std::string>(), r[2].as<std::string>(), r[3].as<double>(),
-                         r[4].as<int>(), r[5].as<int>(), 0};
+        return ListedRun{r[0].as<long long>(), r[1].as<std::string>(), r[2].as<std::string>(), r[3].as<long long>(),
+                         r[4].as<int>(), r[5].as<long long>(), 0};
     }
 
-    static long long PlaceOf(pqxx::transaction_base& w, long long id, Board board, const std::string& day, double score) {
+    static long long PlaceOf(pqxx::transaction_base& w, long long id, Board board, const std::string& day, long long score) {
         const pqxx::row r =
             board == Board::Daily
                 ? w.exec_params1("SELECT COUNT(*) FROM runs WHERE board = $1 AND day = $2 AND (score > $3 OR (score = $3 AND id < $4))",

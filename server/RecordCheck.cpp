@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "game/core/PreferenceKeys.h"
 #include "game/core/SceneIndexes.h"
@@ -91,20 +90,8 @@ bool CheckHeader(const Options& o, std::string& error) {
 // Reads the body into the server's own script: taps, the back key, the background, and one
 // dump and quit at the end. Line numbers are the record's.
 bool BuildScript(const RunRecord& record, long long frameCap, ReplayPlan& plan, std::string& error) {
-    std::istringstream in(record.script);
     engine::Script script;
-    std::string why;
-    const int offset = record.scriptFirstLine - 1;
-    if (!engine::ParseScript(in, script, why)) {
-        // "line N: ..." of the body becomes the record's line.
-        int n = 0;
-        if (std::sscanf(why.c_str(), "line %d:", &n) == 1) {
-            const size_t colon = why.find(':');
-            why = "line " + std::to_string(n + offset) + why.substr(colon);
-        }
-        error = why;
-        return false;
-    }
+    if (!ParseRecordScript(record, script, error)) return false;
     if (!script.dumpEvery.empty()) {
         error = "a record has no `every N dump` lines";
         return false;
@@ -112,7 +99,7 @@ bool BuildScript(const RunRecord& record, long long frameCap, ReplayPlan& plan, 
     std::string out;
     bool quit = false;
     for (const engine::ScriptCommand& c : script.commands) {
-        const std::string line = "line " + std::to_string(c.line + offset) + ": ";
+        const std::string line = "line " + std::to_string(c.line) + ": ";
         if (quit) {
             error = line + "a command after the record's quit";
             return false;
@@ -174,6 +161,8 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
     if (!BuildScript(record, frameCap, plan, error)) return false;
     plan.seed = record.options.seed;
     plan.startScene = record.options.startScene;
+    plan.screenWidth = record.options.screenWidth;
+    plan.screenHeight = record.options.screenHeight;
     plan.claimed = record.claimed;
     if (board == Board::Daily) {
         const game::CivilDate yesterday = DayBefore(today);

@@ -19,6 +19,8 @@ enum class Board { All, Daily };
 struct ReplayPlan {
     std::uint64_t seed = 1;
     int startScene = 0;
+    int screenWidth = 1080;  // the play area the run was played at; taps are its pixels
+    int screenHeight = 1920;
     std::vector<std::pair<std::string, int>> prefs;  // key, value; only the keys that shape a run
     std::optional<game::CivilDate> dailyDate;        // set for the daily board
     std::string script;                              // ends with a dump and a quit on lastFrame

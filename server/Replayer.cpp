@@ -16,7 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/DailyRun.h"
+#include "app/RunRecord.h"
+#include "platform/backend/headless/RunnerReport.h"
 
 namespace server {
 
@@ -69,6 +70,7 @@ ReplayOutcome Replay(const ReplayPlan& plan, const ReplaySettings& settings) {
         args.push_back("--pref");
         args.push_back(key + "=int:" + std::to_string(value));
     }
+    args.insert(args.end(), {"--screen", std::to_string(plan.screenWidth) + "x" + std::to_string(plan.screenHeight)});
     args.insert(args.end(), {"--script", path, "--frames", std::to_string(plan.lastFrame)});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -152,9 +154,12 @@ ReplayOutcome Replay(const ReplayPlan& plan, const ReplaySettings& settings) {
     outcome.kind = ReplayOutcome::Kind::Finished;
     outcome.state = line["state"].get<std::string>();
     outcome.frame = line["frame"].get<long long>();
-    outcome.score = line["score"].get<double>();
-    outcome.level = line["level"].get<int>();
-    outcome.fish = static_cast<int>(std::lround(line["currency"].get<double>()));
+    // The game's own rule for the numbers a player sees.
+    engine::RunnerGameFacts facts;
+    facts.score = line["score"].get<double>();
+    facts.currency = line["currency"].get<double>();
+    facts.level = line["level"].get<int>();
+    outcome.result = ResultOf(facts);
     return outcome;
 }
 

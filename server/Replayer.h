@@ -11,9 +11,7 @@ struct ReplayOutcome {
     Kind kind = Kind::Failed;
     std::string state;  // the game state name on the last frame ("gameOver", ...)
     long long frame = 0;
-    double score = 0;
-    int level = 0;
-    int fish = 0;
+    RunResult result;   // the score as the player saw it, the level and the fish
     std::string detail;  // why it failed, for the log only
 };
 

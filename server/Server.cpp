@@ -81,16 +81,6 @@ bool TakeString(std::map<std::string, json>& fields, const char* key, std::strin
     return true;
 }
 
-bool ClaimMatches(const RunResult& claim, const ReplayOutcome& replay) {
-    return std::fabs(claim.score - replay.score) <= 1e-6 * std::max(1.0, std::fabs(replay.score)) &&
-           claim.level == replay.level && claim.fish == replay.fish;
-}
-
-std::string Result(double score, int level, int fish) {
-    char text[96];
-    std::snprintf(text, sizeof text, "score %.9g level %d fish %d", score, level, fish);
-    return text;
-}
 
 json Listed(const ListedRun& r) {
     return {{"id", r.id}, {"name", r.name}, {"date", r.day}, {"score", r.score},
@@ -184,11 +174,12 @@ void Server::State::PostRun(const httplib::Request& req, httplib::Response& res)
     if (o.state != "gameOver")
         return Refuse(res, 422, "the run does not end in game over: on its last frame, " + std::to_string(o.frame) +
                                     ", the game is in state \"" + o.state + "\"");
-    if (plan.claimed && !ClaimMatches(*plan.claimed, o))
-        return Refuse(res, 422, "the record claims " + Result(plan.claimed->score, plan.claimed->level, plan.claimed->fish) +
-                                    ", its replay reaches " + Result(o.score, o.level, o.fish));
+    if (plan.claimed && !(*plan.claimed == o.result))
+        return Refuse(res, 422, "the record claims " + ResultText(*plan.claimed) + ", its replay reaches " +
+                                    ResultText(o.result));
 
-    NewRun run{normalised, board, game::DateText(plan.dailyDate ? *plan.dailyDate : today), o.score, o.level, o.fish, record};
+    NewRun run{normalised, board, game::DateText(plan.dailyDate ? *plan.dailyDate : today), o.result.score,
+               o.result.level, o.result.fish, record};
     try {
         const ListedRun stored = storage->Add(run);
         json body = Listed(stored);

@@ -45,7 +45,7 @@ public:
             }
             if (version < 1) {
                 Exec("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, board TEXT NOT NULL,"
-                     " day TEXT NOT NULL, score REAL NOT NULL, level INTEGER NOT NULL, fish INTEGER NOT NULL,"
+                     " day TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, fish INTEGER NOT NULL,"
                      " record TEXT NOT NULL, received INTEGER NOT NULL)");
                 Exec("CREATE INDEX runs_by_board ON runs (board, score DESC, id)");
                 Exec("CREATE INDEX runs_by_day ON runs (board, day, score DESC, id)");
@@ -69,9 +69,9 @@ public:
             insert.Text(1, run.name);
             insert.Text(2, BoardName(run.board));
             insert.Text(3, run.day);
-            insert.Real(4, run.score);
+            insert.Int64(4, run.score);
             insert.Int(5, run.level);
-            insert.Int(6, run.fish);
+            insert.Int64(6, run.fish);
             insert.Text(7, run.record);
             insert.Step();
             ListedRun listed{sqlite3_last_insert_rowid(db_), run.name, run.day, run.score, run.level, run.fish, 0};
@@ -129,7 +129,6 @@ private:
         ~Statement() { sqlite3_finalize(stmt_); }
         sqlite3_stmt* get() const { return stmt_; }
         void Text(int i, const std::string& v) { Check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT)); }
-        void Real(int i, double v) { Check(sqlite3_bind_double(stmt_, i, v)); }
         void Int(int i, int v) { Check(sqlite3_bind_int(stmt_, i, v)); }
         void Int64(int i, long long v) { Check(sqlite3_bind_int64(stmt_, i, v)); }
         bool Step() {
@@ -153,18 +152,18 @@ private:
                     : std::string();
     }
     static ListedRun Row(Statement& s) {
-        return ListedRun{sqlite3_column_int64(s.get(), 0), Column(s, 1), Column(s, 2), sqlite3_column_double(s.get(), 3),
-                         sqlite3_column_int(s.get(), 4), sqlite3_column_int(s.get(), 5), 0};
+        return ListedRun{sqlite3_column_int64(s.get(), 0), Column(s, 1), Column(s, 2), sqlite3_column_int64(s.get(), 3),
+                         sqlite3_column_int(s.get(), 4), sqlite3_column_int64(s.get(), 5), 0};
     }
 
-    long long PlaceOf(long long id, Board board, const std::string& day, double score) {
+    long long PlaceOf(long long id, Board board, const std::string& day, long long score) {
         const bool daily = board == Board::Daily;
         Statement s(db_, daily ? "SELECT COUNT(*) FROM runs WHERE board = ? AND (score > ? OR (score = ? AND id < ?))"
                                  " AND day = ?"
                                : "SELECT COUNT(*) FROM runs WHERE board = ? AND (score > ? OR (score = ? AND id < ?))");
         s.Text(1, BoardName(board));
-        s.Real(2, score);
-        s.Real(3, score);
+        s.Int64(2, score);
+        s.Int64(3, score);
         s.Int64(4, id);
         if (daily) s.Text(5, day);
         s.Step();

@@ -14,9 +14,9 @@ struct NewRun {
     std::string name;
     Board board = Board::All;
     std::string day;  // YYYY-MM-DD: the daily run's date, or the UTC day it was received
-    double score = 0;
+    long long score = 0;  // as the player saw it (whole)
     int level = 0;
-    int fish = 0;
+    long long fish = 0;
     std::string record;
 };
 
@@ -24,9 +24,9 @@ struct ListedRun {
     long long id = 0;
     std::string name;
     std::string day;
-    double score = 0;
+    long long score = 0;  // as the player saw it (whole)
     int level = 0;
-    int fish = 0;
+    long long fish = 0;
     long long place = 0;  // 1 is the best; equal scores keep the order they came in
 };
 

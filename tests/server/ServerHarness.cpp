@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
+#include "platform/backend/headless/RunnerReport.h"
+
 extern char** environ;
 
 namespace servertest {
@@ -155,13 +157,32 @@ Played Play(unsigned long long seed, const std::vector<std::string>& prefs, cons
         played.fish = static_cast<int>(j["currency"].get<double>());
         if (played.state == "gameOver" && played.firstGameOver == 0) played.firstGameOver = j["frame"];
     }
+    engine::RunnerGameFacts facts;
+    facts.score = played.score;
+    facts.currency = played.fish;
+    facts.level = played.level;
+    played.result = ResultOf(facts);
     return played;
 }
 
-std::string Claim(double score, int level, int fish) {
-    char text[128];
-    std::snprintf(text, sizeof text, "# result: score %.9g level %d fish %d\n", score, level, fish);
-    return text;
+std::string Claim(const RunResult& result) { return ResultLine(result) + "\n"; }
+
+std::string GameRecord(unsigned long long seed, int dieAfter, int lastFrame) {
+    const std::string dir = TempDir("ps-server-record");
+    const std::string script = dir + "/script.txt", record = dir + "/run.txt";
+    std::ofstream(script) << "at " << lastFrame << " quit\n";
+    std::string out;
+    const int status = RunProgram({BuildDir() + "/penguin-shaft", "--headless", "--seed", std::to_string(seed),
+                                   "--start-scene", "5", "--pref", "FirstGame=int:1", "--pref", "FirstPenguin=int:1",
+                                   "--autoplay", "--autoplay-die-after", std::to_string(dieAfter), "--script", script,
+                                   "--record", record},
+                                  out);
+    EXPECT_EQ(status, 0) << "the game did not record the run";
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove_all(dir);
+    return text.str();
 }
 
 std::string Record(unsigned long long seed, const std::vector<std::string>& prefs, const std::string& body,
@@ -171,7 +192,7 @@ std::string Record(unsigned long long seed, const std::vector<std::string>& pref
     command += extraHeader + " --script run.txt";
     std::string text = "# A run of Penguin Shaft recorded in the window. To replay it:\n#   " + command + "\n" + body;
     text += "at " + std::to_string(lastFrame) + " dump\nat " + std::to_string(lastFrame) + " quit\n";
-    if (claim) text += Claim(claim->score, claim->level, claim->fish);
+    if (claim) text += Claim(claim->result);
     return text;
 }
 

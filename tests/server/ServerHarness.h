@@ -3,6 +3,8 @@
 // 127.0.0.1, and the game binary run directly to know what a record replays to.
 #include <httplib.h>
 
+#include "app/RunRecord.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct Played {
     int level = 0;
     int fish = 0;
     int firstGameOver = 0;  // the first frame (in steps of 5) the game was over; 0 if never
+    RunResult result;       // what a record's result line says of it
 };
 // Plays script (runner commands, no quit) to lastFrame from the gameplay scene with seed and
 // --pref arguments.
@@ -33,7 +36,11 @@ Played Play(unsigned long long seed, const std::vector<std::string>& prefs, cons
 // lastFrame, and optionally the result line.
 std::string Record(unsigned long long seed, const std::vector<std::string>& prefs, const std::string& body,
                    int lastFrame, const std::optional<Played>& claim, const std::string& extraHeader = "");
-std::string Claim(double score, int level, int fish);
+std::string Claim(const RunResult& result);
+// A record made by the game itself: the headless runner's --record of a run the built-in bot
+// plays from the gameplay scene until it lets the penguin die after dieAfter seconds, ended on
+// lastFrame.
+std::string GameRecord(unsigned long long seed, int dieAfter, int lastFrame);
 
 // Runs a program with an argument list (no shell); returns its exit status and standard output.
 int RunProgram(const std::vector<std::string>& argv, std::string& out);

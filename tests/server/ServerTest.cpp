@@ -73,30 +73,36 @@ TEST(Server, AcceptsAValidRunWithTheReplayedNumbersAndListsIt) {
     ServerProcess server;
     ASSERT_TRUE(server.running()) << server.startError();
     auto client = server.Client();
-    const Played played = Play(7, kMarkers, kTaps, kEnd);
-    ASSERT_EQ(played.state, "gameOver");
-    ASSERT_GT(played.score, 0);
+    // A record as the game writes it: the bot plays about 13 s and is hit; the record ends on the
+    // end page, before the bot presses "play again".
+    const std::string record = GameRecord(7, 12, 860);
+    RunRecord parsed;
+    std::string error;
+    ASSERT_TRUE(ReadRunRecord(record, parsed, error)) << error;
+    ASSERT_TRUE(parsed.claimed);
+    ASSERT_GT(parsed.claimed->score, 5) << record;
 
-    // Stored values that only change what is shown ride along and are dropped.
-    const std::vector<std::string> prefs = {"FirstGame=int:1", "FirstPenguin=int:1", "HighScore=int:99999",
-                                            "MusicVolume=float:0.5", "Language=string:fr"};
-    const std::string record = Record(7, prefs, kTaps, kEnd, played);
     auto r = PostRun(client, "Pingu", "all", record);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 201) << r->body;
     const json answer = json::parse(r->body);
-    EXPECT_DOUBLE_EQ(answer["score"].get<double>(), played.score);
-    EXPECT_EQ(answer["level"], played.level);
-    EXPECT_EQ(answer["fish"], played.fish);
+    EXPECT_EQ(answer["score"], parsed.claimed->score);
+    EXPECT_EQ(answer["level"], parsed.claimed->level);
+    EXPECT_EQ(answer["fish"], parsed.claimed->fish);
     EXPECT_EQ(answer["place"], 1);
     const long long id = answer["id"];
 
-    // Without a result line the replay's numbers are taken as they are; a lower run comes second.
-    const Played shorter = Play(7, kMarkers, "at 60 tap\n", kEnd);
-    ASSERT_LT(shorter.score, played.score);
-    r = PostRun(client, "Pe\xcc\x81ngu", "all", Record(7, kMarkers, "at 60 tap\n", kEnd, std::nullopt));
+    // Stored values that only change what is shown ride along and are dropped; without a result
+    // line the replay's numbers are taken as they are; a lower run comes second.
+    const std::vector<std::string> prefs = {"FirstGame=int:1", "FirstPenguin=int:1", "HighScore=int:99999",
+                                            "MusicVolume=float:0.5", "Language=string:fr"};
+    const Played shorter = Play(7, kMarkers, kTaps, kEnd);
+    ASSERT_EQ(shorter.state, "gameOver");
+    ASSERT_LT(shorter.result.score, parsed.claimed->score);
+    r = PostRun(client, "Pe\xcc\x81ngu", "all", Record(7, prefs, kTaps, kEnd, std::nullopt));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 201) << r->body;
+    EXPECT_EQ(json::parse(r->body)["score"], shorter.result.score);
     EXPECT_EQ(json::parse(r->body)["place"], 2);
     EXPECT_EQ(json::parse(r->body)["name"], "P\xc3\xa9ngu") << "names are stored composed (NFC)";
 
@@ -158,7 +164,7 @@ TEST(Server, RefusesForgedRecords) {
     ASSERT_EQ(dailyRevived.state, "gameOver");
 
     Played edited = honest;
-    edited.score += 50;
+    edited.result.score += 50;
     struct Case {
         std::string what, board, record, expect;
     };
@@ -489,18 +495,23 @@ TEST(Server, KillAtRandomInstantsLosesNoAnsweredRun) {
     for (int k = 0; k < kKills; ++k) {
         std::atomic<bool> stop{false};
         std::vector<std::thread> senders;
-        for (int t = 0; t < 4; ++t)
+        for (int t = 0; t < 6; ++t)
             senders.emplace_back([&] {
                 while (!stop) {
                     httplib::Client client("127.0.0.1", port.load());
                     client.set_read_timeout(30, 0);
                     auto r = PostRun(client, "Kill", "all", record);
                     std::lock_guard lock(mutex);
-                    if (r && r->status == 201) answered.insert(json::parse(r->body)["id"].get<long long>());
-                    else ++refusedByKill;
+                    if (r && r->status == 201) {
+                        answered.insert(json::parse(r->body)["id"].get<long long>());
+                    } else {
+                        // Cut off by the kill: this sender waits for the next server.
+                        ++refusedByKill;
+                        return;
+                    }
                 }
             });
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1200)(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(random)));
         server.Kill();
         stop = true;
         for (auto& t : senders) t.join();
