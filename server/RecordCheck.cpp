@@ -141,6 +141,14 @@ bool BuildScript(const RunRecord& record, long long frameCap, ReplayPlan& plan, 
     return true;
 }
 
+// The header's --daily date, where the command line has that option (it comes with the daily
+// run's own branch of the game); empty otherwise.
+template <typename O>
+std::string DailyOf(const O& options) {
+    if constexpr (requires { options.daily; }) return options.daily;
+    else return {};
+}
+
 }  // namespace
 
 game::CivilDate DayBefore(const game::CivilDate& date) {
@@ -157,15 +165,32 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
     RunRecord record;
     if (!ReadRunRecord(recordText, record, error)) return false;
     if (!CheckHeader(record.options, error)) return false;
-    if (!TakePrefs(record.options, board, plan, error)) return false;
+    if (!TakePrefs(record.options, board != Board::Daily && DailyOf(record.options).empty() ? Board::All : Board::Daily,
+                   plan, error))
+        return false;
     if (!BuildScript(record, frameCap, plan, error)) return false;
     plan.seed = record.options.seed;
     plan.startScene = record.options.startScene;
     plan.screenWidth = record.options.screenWidth;
     plan.screenHeight = record.options.screenHeight;
     plan.claimed = record.claimed;
+    const std::string headerDaily = DailyOf(record.options);
+    if (!headerDaily.empty()) {
+        // A daily run's record names its day; the seed must be that day's whichever board it is for.
+        game::CivilDate day;
+        if (!game::ParseDate(headerDaily, day) || plan.seed != game::DailySeed(day)) {
+            error = "the record's seed " + std::to_string(plan.seed) + " is not the daily run's of " + headerDaily;
+            return false;
+        }
+        plan.dailyDate = day;
+    }
     if (board == Board::Daily) {
         const game::CivilDate yesterday = DayBefore(today);
+        if (plan.dailyDate && !(*plan.dailyDate == today) && !(*plan.dailyDate == yesterday)) {
+            error = "the record is the daily run of " + headerDaily + ", not of " + game::DateText(today) +
+                    " (or of " + game::DateText(yesterday) + ")";
+            return false;
+        }
         if (plan.seed == game::DailySeed(today)) plan.dailyDate = today;
         else if (plan.seed == game::DailySeed(yesterday)) plan.dailyDate = yesterday;
         else {

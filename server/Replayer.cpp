@@ -17,11 +17,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunRecord.h"
+#include "game/core/DailyRun.h"
 #include "platform/backend/headless/RunnerReport.h"
 
 namespace server {
 
 namespace {
+
+// Whether the game's command line has --daily (it comes with the daily run's branch of the game).
+template <typename O>
+constexpr bool kTakesDaily = requires(const O& o) { o.daily; };
 
 // State lines of one replay: a dump per run, so a few kilobytes; anything past this is not ours.
 constexpr size_t kOutputLimit = 4 * 1024 * 1024;
@@ -69,6 +74,9 @@ ReplayOutcome Replay(const ReplayPlan& plan, const ReplaySettings& settings) {
     for (const auto& [key, value] : plan.prefs) {
         args.push_back("--pref");
         args.push_back(key + "=int:" + std::to_string(value));
+    }
+    if constexpr (kTakesDaily<Options>) {
+        if (plan.dailyDate) args.insert(args.end(), {"--daily", game::DateText(*plan.dailyDate)});
     }
     args.insert(args.end(), {"--screen", std::to_string(plan.screenWidth) + "x" + std::to_string(plan.screenHeight)});
     args.insert(args.end(), {"--script", path, "--frames", std::to_string(plan.lastFrame)});

@@ -35,7 +35,7 @@ std::string SettingsUsage() {
            "  --runner PATH        the game binary that replays runs (default: penguin-shaft beside this one)\n"
            "  --web DIR            also serve this web build at /\n"
            "  --workers N          replay threads, 1 to 256 (default: one per core)\n"
-           "  --http-threads N     request threads, 1 to 1024 (default 16)\n"
+           "  --http-threads N     request threads, 1 to 1024 (default: workers + queue + 8)\n"
            "  --queue N            runs waiting for replay before 503, 1 to 100000 (default 64)\n"
            "  --body-limit BYTES   largest request body, 1024 to 16777216 (default 262144)\n"
            "  --replay-seconds S   wall time a replay may take, 0.1 to 3600 (default 30)\n"
@@ -114,6 +114,9 @@ bool ParseSettings(const std::vector<std::string>& args, Settings& s, bool& help
         }
     }
     if (s.workers == 0) s.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // A request waiting for its replay holds its thread, so the replay queue, not the HTTP
+    // library's own unbounded one, is where a flood stops.
+    if (s.httpThreads == 0) s.httpThreads = std::min(1024, s.workers + s.queueLimit + 8);
     return true;
 }
 

@@ -14,7 +14,8 @@ struct Settings {
     std::string runner;                   // the game binary; empty: penguin-shaft beside the server
     std::string webDir;                   // a web build to serve at /; empty: none
     int workers = 0;                      // replay threads; 0: one per core
-    int httpThreads = 16;                 // threads answering requests (they never replay)
+    int httpThreads = 0;                  // threads answering requests (they never replay); 0: enough
+                                          // for every worker, every queued run and a few readers
     int queueLimit = 64;                  // runs waiting for a worker; more are answered 503
     size_t bodyLimit = 256 * 1024;        // bytes of a request body
     double replaySeconds = 30;            // wall time a replay may take before it is killed
