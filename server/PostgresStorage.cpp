@@ -1,5 +1,6 @@
 #include <pqxx/pqxx>
 
+#include <condition_variable>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 // sequence and the schema is set up under an advisory lock.
 class PostgresStorage final : public Storage {
 public:
-    explicit PostgresStorage(std::string address) : address_(std::move(address)) {}
+    PostgresStorage(std::string address, int connections) : address_(std::move(address)), limit_(connections) {}
 
     bool Open(std::string& error) {
         try {
@@ -107,25 +108,45 @@ private:
     // so one that failed mid-call is closed instead.
     class Lease {
     public:
+        // Waits while all the connections this server may open are in use: a database serves
+        // only so many, and several servers share it.
         explicit Lease(PostgresStorage& owner) : owner_(owner) {
             {
-                std::lock_guard lock(owner_.mutex_);
+                std::unique_lock lock(owner_.mutex_);
+                owner_.free_.wait(lock, [&] { return !owner_.idle_.empty() || owner_.open_ < owner_.limit_; });
                 if (!owner_.idle_.empty()) {
                     connection_ = std::move(owner_.idle_.back());
                     owner_.idle_.pop_back();
+                    return;
                 }
+                ++owner_.open_;
             }
-            if (!connection_) connection_ = std::make_unique<pqxx::connection>(owner_.address_);
+            try {
+                connection_ = std::make_unique<pqxx::connection>(owner_.address_);
+            } catch (...) {
+                Release();
+                throw;
+            }
         }
         ~Lease() {
-            if (!kept_ || !connection_) return;
-            std::lock_guard lock(owner_.mutex_);
-            owner_.idle_.push_back(std::move(connection_));
+            if (kept_ && connection_) {
+                std::lock_guard lock(owner_.mutex_);
+                owner_.idle_.push_back(std::move(connection_));
+                owner_.free_.notify_one();
+                return;
+            }
+            if (connection_) Release();
         }
         pqxx::connection& get() { return *connection_; }
         void keep() { kept_ = true; }
 
     private:
+        void Release() {
+            connection_.reset();
+            std::lock_guard lock(owner_.mutex_);
+            --owner_.open_;
+            owner_.free_.notify_one();
+        }
         PostgresStorage& owner_;
         std::unique_ptr<pqxx::connection> connection_;
         bool kept_ = false;
@@ -161,14 +182,17 @@ private:
     }
 
     const std::string address_;
+    const int limit_;
     std::mutex mutex_;
+    std::condition_variable free_;
+    int open_ = 0;
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
 
 }  // namespace
 
-std::unique_ptr<Storage> OpenPostgres(const std::string& address, std::string& error) {
-    auto storage = std::make_unique<PostgresStorage>(address);
+std::unique_ptr<Storage> OpenPostgres(const std::string& address, int connections, std::string& error) {
+    auto storage = std::make_unique<PostgresStorage>(address, connections);
     if (!storage->Open(error)) return nullptr;
     return storage;
 }

@@ -276,7 +276,7 @@ bool Server::Start(std::string& error) {
         s.storage = OpenSqlite(set.dataDir, error);
         s.storageKind = "sqlite";
     } else {
-        s.storage = OpenPostgres(set.database, error);
+        s.storage = OpenPostgres(set.database, set.databaseConnections, error);
         s.storageKind = "postgresql";
     }
     if (!s.storage) return false;

@@ -32,6 +32,7 @@ std::string SettingsUsage() {
            "  --data DIR           folder of the SQLite database (default server-data)\n"
            "  --database URL       postgresql://... : keep runs in PostgreSQL instead; put the password\n"
            "                       in PGPASSWORD or ~/.pgpass, not in the address\n"
+           "  --db-connections N   PostgreSQL connections open at most, 1 to 1000 (default 8)\n"
            "  --runner PATH        the game binary that replays runs (default: penguin-shaft beside this one)\n"
            "  --web DIR            also serve this web build at /\n"
            "  --workers N          replay threads, 1 to 256 (default: one per core)\n"
@@ -78,6 +79,9 @@ bool ParseSettings(const std::vector<std::string>& args, Settings& s, bool& help
             if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0)
                 return bad("is not a postgresql:// address");
             s.database = value;
+        } else if (arg == "--db-connections") {
+            if (!Whole(value, 1, 1000, n)) return bad("is not a number of connections (1 to 1000)");
+            s.databaseConnections = static_cast<int>(n);
         } else if (arg == "--runner") {
             if (value.empty()) return bad("is empty");
             s.runner = value;

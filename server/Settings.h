@@ -11,6 +11,7 @@ struct Settings {
     int port = 8090;
     std::string dataDir = "server-data";  // the SQLite file lives here (and the replays' scratch files)
     std::string database;                 // "postgresql://..." picks PostgreSQL; empty: SQLite in dataDir
+    int databaseConnections = 8;          // PostgreSQL connections open at most (a call is short)
     std::string runner;                   // the game binary; empty: penguin-shaft beside the server
     std::string webDir;                   // a web build to serve at /; empty: none
     int workers = 0;                      // replay threads; 0: one per core

@@ -63,8 +63,9 @@ inline constexpr int kSchemaVersion = 1;
 
 // An SQLite file runs.sqlite in folder (created when missing), in WAL mode.
 std::unique_ptr<Storage> OpenSqlite(const std::string& folder, std::string& error);
-// A PostgreSQL database at a postgresql:// address; several servers may share it.
-std::unique_ptr<Storage> OpenPostgres(const std::string& address, std::string& error);
+// A PostgreSQL database at a postgresql:// address; several servers may share it. At most
+// connections are open at once.
+std::unique_ptr<Storage> OpenPostgres(const std::string& address, int connections, std::string& error);
 
 const char* BoardName(Board board);
 
