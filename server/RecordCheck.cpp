@@ -144,6 +144,9 @@ bool BuildScript(const RunRecord& record, long long frameCap, ReplayPlan& plan, 
 // The header's --daily date, where the command line has that option (it comes with the daily
 // run's own branch of the game); empty otherwise.
 template <typename O>
+constexpr bool kTakesDaily = requires(const O& o) { o.daily; };
+
+template <typename O>
 std::string DailyOf(const O& options) {
     if constexpr (requires { options.daily; }) return options.daily;
     else return {};
@@ -176,22 +179,29 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
     plan.claimed = record.claimed;
     const std::string headerDaily = DailyOf(record.options);
     if (!headerDaily.empty()) {
-        // A daily run's record names its day; the seed must be that day's whichever board it is for.
+        // A daily run names its day; the game seeds the run with that day's seed whatever --seed
+        // says, so the day is what is checked and the seed is the day's.
         game::CivilDate day;
-        if (!game::ParseDate(headerDaily, day) || plan.seed != game::DailySeed(day)) {
-            error = "the record's seed " + std::to_string(plan.seed) + " is not the daily run's of " + headerDaily;
+        if (!game::ParseDate(headerDaily, day)) {
+            error = "the record's daily run date " + headerDaily + " is not a YYYY-MM-DD day";
             return false;
         }
         plan.dailyDate = day;
+        plan.seed = game::DailySeed(day);
+    } else if (board == Board::Daily && kTakesDaily<Options>) {
+        error = "a daily run's record gives its day (--daily YYYY-MM-DD) in its replay command";
+        return false;
     }
     if (board == Board::Daily) {
         const game::CivilDate yesterday = DayBefore(today);
         if (plan.dailyDate && !(*plan.dailyDate == today) && !(*plan.dailyDate == yesterday)) {
-            error = "the record is the daily run of " + headerDaily + ", not of " + game::DateText(today) +
-                    " (or of " + game::DateText(yesterday) + ")";
+            error = "the record is the daily run of " + headerDaily + ", not the daily run's of " +
+                    game::DateText(today) + " (or of " + game::DateText(yesterday) + ")";
             return false;
         }
-        if (plan.seed == game::DailySeed(today)) plan.dailyDate = today;
+        if (plan.dailyDate) {
+            // Checked above.
+        } else if (plan.seed == game::DailySeed(today)) plan.dailyDate = today;
         else if (plan.seed == game::DailySeed(yesterday)) plan.dailyDate = yesterday;
         else {
             error = "the record's seed " + std::to_string(plan.seed) + " is not the daily run's of " +

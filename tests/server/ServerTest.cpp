@@ -44,6 +44,15 @@ game::CivilDate DaysAgo(int days) {
     return game::UtcDate(static_cast<std::int64_t>(std::time(nullptr)) - static_cast<std::int64_t>(days) * 86400);
 }
 
+// Where the command line has --daily (the daily run's own option), a daily record names its day
+// with it, as the game's recorder writes it; the game then seeds the run with the day's seed.
+template <typename O>
+constexpr bool kTakesDaily = requires(const O& o) { o.daily; };
+
+std::string DailyHeader(const game::CivilDate& day) {
+    return kTakesDaily<Options> ? " --daily " + game::DateText(day) : std::string();
+}
+
 // The end page's revive button, on the reference screen, and how long after the death it takes
 // presses (its entrance is over).
 constexpr const char* kReviveTap = " tap 540 1500\n";
@@ -127,7 +136,8 @@ TEST(Server, AcceptsAValidRunWithTheReplayedNumbersAndListsIt) {
     const std::uint64_t seed = game::DailySeed(game::TodayUtc());
     const Played daily = Play(seed, kMarkers, kTaps, kEnd + 200);
     ASSERT_EQ(daily.state, "gameOver");
-    r = PostRun(client, "Daily", "daily", Record(seed, kMarkers, kTaps, kEnd + 200, daily));
+    r = PostRun(client, "Daily", "daily",
+                Record(seed, kMarkers, kTaps, kEnd + 200, daily, DailyHeader(game::TodayUtc())));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 201) << r->body;
     EXPECT_EQ(json::parse(r->body)["date"], Today());
@@ -186,12 +196,17 @@ TEST(Server, RefusesForgedRecords) {
         {"a level that is not a number", "all", Record(7, {"Level=string:9"}, kTaps, kEnd, std::nullopt), "not a whole number"},
         {"a key given twice", "all", Record(7, {"Level=int:2", "Level=int:3"}, kTaps, kEnd, std::nullopt), "twice"},
         {"a daily run with a revive bought with stored fish", "daily",
-         Record(dailySeed, rich, dailyRevive, 1500, dailyRevived), "claims"},
+         Record(dailySeed, rich, dailyRevive, 1500, dailyRevived, DailyHeader(game::TodayUtc())), "claims"},
         {"a daily run started above level 1", "daily",
-         Record(dailySeed, {"Level=int:4"}, kTaps, kEnd, std::nullopt), "level 1"},
+         Record(dailySeed, {"Level=int:4"}, kTaps, kEnd, std::nullopt, DailyHeader(game::TodayUtc())), "level 1"},
         {"a daily run of another day's seed", "daily",
-         Record(game::DailySeed(DaysAgo(5)), kMarkers, kTaps, kEnd, std::nullopt), "not the daily run's"},
-        {"a daily run of an everyday seed", "daily", Record(7, kMarkers, kTaps, kEnd, std::nullopt), "not the daily run's"},
+         Record(game::DailySeed(DaysAgo(5)), kMarkers, kTaps, kEnd, std::nullopt, DailyHeader(DaysAgo(5))),
+         "not the daily run's"},
+        kTakesDaily<Options>
+            ? Case{"a daily run whose record does not name its day", "daily",
+                   Record(dailySeed, kMarkers, kTaps, kEnd, std::nullopt), "--daily"}
+            : Case{"a daily run of an everyday seed", "daily", Record(7, kMarkers, kTaps, kEnd, std::nullopt),
+                   "not the daily run's"},
         {"the bot plays", "all", Record(7, kMarkers, "", kEnd, std::nullopt, " --autoplay"), "bot"},
         {"another start scene", "all",
          "#   penguin-shaft --headless --seed 7 --start-scene 3 --script x\nat 5 dump\nat 5 quit\n", "scene 3"},
