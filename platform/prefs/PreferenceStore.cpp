@@ -293,7 +293,16 @@ void PreferenceStore::WaitForWriter() {
 }
 
 void PreferenceStore::HandOver() {
+    // The buffers go round between here and the writer; each gets room to grow the first time it
+    // comes by, so a count that gains a digit or a key that joins in play serialises into what is
+    // there.
+    if (lastSize_ + lastSize_ / 2 + 256 > reserved_) {
+        reserved_ = lastSize_ * 2 + 512;
+        writer_.Reserve(reserved_);
+    }
+    if (text_.capacity() < reserved_) text_.reserve(reserved_);
     SerializeInto(values_, text_);
+    lastSize_ = text_.size();
     // A file the reader would refuse must not replace one it accepts.
     if (text_.size() > StoreFile::kMaxBytes) {
         Failed("the store would be " + std::to_string(text_.size()) + " bytes, more than the " +

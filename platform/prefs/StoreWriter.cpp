@@ -53,6 +53,12 @@ std::uint64_t StoreWriter::Hand(std::string& text) {
 #endif
 }
 
+void StoreWriter::Reserve(size_t n) {
+    std::lock_guard lock(mutex_);
+    waiting_.reserve(n);
+    if (!busy_) writing_.reserve(n);
+}
+
 void StoreWriter::Wait() {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);
