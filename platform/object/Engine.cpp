@@ -36,11 +36,11 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return CurrentEngine(); }
 
-void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) {
+void Engine::AddService(const void* id, std::unique_ptr<EngineService> service, bool hearsPhases) {
     int order = service->Order();
     auto at = std::find_if(services_.begin(), services_.end(),
                            [&](const ServiceEntry& e) { return e.service->Order() > order; });
-    services_.insert(at, ServiceEntry{id, std::move(service)});
+    services_.insert(at, ServiceEntry{id, std::move(service), hearsPhases});
 }
 
 ComponentRegistry& Engine::AddRegistry(const void* id, ComponentRegistry::Match match) {
@@ -55,6 +55,7 @@ void Engine::RunPhase(FramePhase phase) {
     // A service may create another while it runs; one placed before the current service waits
     // for the next frame, and none runs twice.
     for (size_t i = 0; i < services_.size(); ++i) {
+        if (!services_[i].hearsPhases) continue;
         EngineService* current = services_[i].service.get();
         size_t before = services_.size();
         current->OnPhase(phase);
@@ -163,6 +164,8 @@ void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
 void Engine::Register(Component* c) {
     c->serial_ = ++componentSerial_;
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
+    if (c->lateUpdates_) lateUpdaters_.push_back(c);
 }
 
 void Engine::WakeComponent(Component* c) {
@@ -204,8 +207,25 @@ void Engine::OnObjectActiveChanged(SceneObject* o, bool nowActive) {
         for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectDeactivated(*o);
 }
 
+LayoutMark* Engine::AcquireLayoutMark() {
+    LayoutMark* mark = nullptr;
+    if (!freeLayoutMarks_.empty()) {
+        mark = freeLayoutMarks_.back();
+        freeLayoutMarks_.pop_back();
+    } else {
+        mark = &layoutMarks_.emplace_back();
+    }
+    *mark = LayoutMark{};
+    return mark;
+}
+
+void Engine::ReleaseLayoutMark(LayoutMark* mark) {
+    if (mark) freeLayoutMarks_.push_back(mark);
+}
+
 void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyMarked_) return;
+    object->transform().MarkLayoutStructure();
     MarkSubtreeDestroyed(object);
     pendingDestroy_.push_back(object);
 }
@@ -218,6 +238,7 @@ void Engine::MarkSubtreeDestroyed(SceneObject* o) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    if (SceneObject* o = component->gameObject()) o->transform().MarkLayoutStructure();
     pendingComponentDestroy_.push_back(component);
 }
 
@@ -264,6 +285,9 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
         for (auto& c : o->components_) {
             Component* raw = c.get();
             std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
+            if (raw->updates_) std::replace(updaters_.begin(), updaters_.end(), raw, static_cast<Component*>(nullptr));
+            if (raw->lateUpdates_)
+                std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), raw, static_cast<Component*>(nullptr));
             std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
         }
     compactComponents_ = true;
@@ -307,6 +331,8 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnComponentDestroyed(*c);
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            if (c->updates_) std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+            if (c->lateUpdates_) std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
             std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
             compactComponents_ = true;
             auto& list = o->components_;
@@ -334,6 +360,8 @@ void Engine::FlushDestroyed() {
     }
     if (compactComponents_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+        lateUpdaters_.erase(std::remove(lateUpdaters_.begin(), lateUpdaters_.end(), nullptr), lateUpdaters_.end());
         compactComponents_ = false;
     }
 }
@@ -451,9 +479,10 @@ void Engine::RunFrame(double unscaledStep) {
     RunPhase(FramePhase::InputDelivery);
 
     // Components added during the pass wait for the next frame (and their Start).
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Only the components whose class has an Update, in creation order as before.
+    size_t count = updaters_.size();
+    for (size_t i = 0; i < count && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (c && c->enabledState_ && c->started_) c->Update();
     }
 
@@ -461,9 +490,9 @@ void Engine::RunFrame(double unscaledStep) {
     RunPhase(FramePhase::Tweens);
     if (clock_.deltaTimeExact() > 0) RunPhase(FramePhase::Collisions);
 
-    count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    count = lateUpdaters_.size();
+    for (size_t i = 0; i < count && i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (c && c->enabledState_ && c->started_) c->LateUpdate();
     }
 
