@@ -164,8 +164,10 @@ void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
 void Engine::Register(Component* c) {
     c->serial_ = ++componentSerial_;
     components_.push_back(c);
-    if (c->updates_) updaters_.push_back(c);
-    if (c->lateUpdates_) lateUpdaters_.push_back(c);
+    // Room for every one of them to be enabled at once, made as components are made, so
+    // enabling a kept copy in play allocates nothing.
+    if (c->updates_ && updaters_.capacity() < ++updaterCount_) updaters_.reserve(updaterCount_ * 2);
+    if (c->lateUpdates_ && lateUpdaters_.capacity() < ++lateUpdaterCount_) lateUpdaters_.reserve(lateUpdaterCount_ * 2);
 }
 
 void Engine::WakeComponent(Component* c) {
@@ -176,6 +178,8 @@ void Engine::WakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enabledState_ || c->destroyed_) return;
     c->enabledState_ = true;
+    if (c->updates_) JoinUpdates(updaters_, c);
+    if (c->lateUpdates_) JoinUpdates(lateUpdaters_, c);
     for (size_t i = 0; i < registries_.size(); ++i)
         if (registries_[i].registry->match_(*c)) registries_[i].registry->Join(c);
     if (!c->started_ && !c->startQueued_) {
@@ -185,9 +189,51 @@ void Engine::EnableComponent(Component* c) {
     c->OnEnable();
 }
 
+void Engine::JoinUpdates(std::vector<Component*>& list, Component* c) {
+    auto before = [](const Component* x, uint64_t serial) { return x->serial_ < serial; };
+    list.insert(std::lower_bound(list.begin(), list.end(), c->serial_, before), c);
+    ++updateListChanges_;
+}
+
+void Engine::LeaveUpdates(std::vector<Component*>& list, Component* c) {
+    auto before = [](const Component* x, uint64_t serial) { return x->serial_ < serial; };
+    auto at = std::lower_bound(list.begin(), list.end(), c->serial_, before);
+    if (at != list.end() && *at == c) list.erase(at);
+    ++updateListChanges_;
+}
+
+void Engine::RunUpdates(std::vector<Component*>& list, bool late) {
+    // In creation order, as a walk over every component would call them: one enabled during the
+    // pass after the current one is called too, one disabled is not, and one made during the
+    // pass waits for the next frame.
+    const uint64_t lastMade = componentSerial_;
+    uint64_t changes = updateListChanges_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i];
+        const uint64_t serial = c->serial_;
+        if (serial > lastMade) break;
+        if (c->started_) {
+            if (late)
+                c->LateUpdate();
+            else
+                c->Update();
+        }
+        if (updateListChanges_ != changes) {
+            changes = updateListChanges_;
+            i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), serial,
+                                                     [](uint64_t s, const Component* x) { return s < x->serial_; }) -
+                                    list.begin());
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Engine::DisableComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    if (c->updates_) LeaveUpdates(updaters_, c);
+    if (c->lateUpdates_) LeaveUpdates(lateUpdaters_, c);
     for (size_t i = 0; i < registries_.size(); ++i)
         if (registries_[i].registry->match_(*c)) registries_[i].registry->Leave(c);
     c->OnDisable();
@@ -285,9 +331,8 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
         for (auto& c : o->components_) {
             Component* raw = c.get();
             std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
-            if (raw->updates_) std::replace(updaters_.begin(), updaters_.end(), raw, static_cast<Component*>(nullptr));
-            if (raw->lateUpdates_)
-                std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), raw, static_cast<Component*>(nullptr));
+            if (raw->updates_) --updaterCount_;
+            if (raw->lateUpdates_) --lateUpdaterCount_;
             std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
         }
     compactComponents_ = true;
@@ -331,8 +376,8 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnComponentDestroyed(*c);
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            if (c->updates_) std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
-            if (c->lateUpdates_) std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
+            if (c->updates_) --updaterCount_;
+            if (c->lateUpdates_) --lateUpdaterCount_;
             std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
             compactComponents_ = true;
             auto& list = o->components_;
@@ -360,8 +405,6 @@ void Engine::FlushDestroyed() {
     }
     if (compactComponents_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
-        lateUpdaters_.erase(std::remove(lateUpdaters_.begin(), lateUpdaters_.end(), nullptr), lateUpdaters_.end());
         compactComponents_ = false;
     }
 }
@@ -479,22 +522,14 @@ void Engine::RunFrame(double unscaledStep) {
     RunPhase(FramePhase::InputDelivery);
 
     // Components added during the pass wait for the next frame (and their Start).
-    // Only the components whose class has an Update, in creation order as before.
-    size_t count = updaters_.size();
-    for (size_t i = 0; i < count && i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c && c->enabledState_ && c->started_) c->Update();
-    }
+    // Only the enabled components whose class has an Update.
+    RunUpdates(updaters_, false);
 
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     if (clock_.deltaTimeExact() > 0) RunPhase(FramePhase::Collisions);
 
-    count = lateUpdaters_.size();
-    for (size_t i = 0; i < count && i < lateUpdaters_.size(); ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c && c->enabledState_ && c->started_) c->LateUpdate();
-    }
+    RunUpdates(lateUpdaters_, true);
 
     RunPhase(FramePhase::Visibility);
     if (drawEnabled_) RunPhase(FramePhase::Draw);

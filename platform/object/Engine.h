@@ -235,9 +235,16 @@ private:
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
     bool moved_ = false;
-    // The live components whose class overrides Update / LateUpdate, in creation order.
+    // The enabled components whose class overrides Update / LateUpdate, in creation order, and
+    // how many live ones have such a class.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    size_t updaterCount_ = 0;
+    size_t lateUpdaterCount_ = 0;
+    uint64_t updateListChanges_ = 0;
+    void JoinUpdates(std::vector<Component*>& list, Component* c);
+    void LeaveUpdates(std::vector<Component*>& list, Component* c);
+    void RunUpdates(std::vector<Component*>& list, bool late);
     std::deque<LayoutMark> layoutMarks_;  // a deque: growing keeps the marks where they are
     std::vector<LayoutMark*> freeLayoutMarks_;
     // Children met while an activity change walks down a tree: a stack shared by the nested
