@@ -39,8 +39,8 @@ struct Menu {
     SceneObject* Element(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
         SceneObject* o = engine->CreateObject(name, parent);
         auto* rt = o->AddComponent<RectTransform>();
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(at);
+        rt->SetSizeDelta(size);
         return o;
     }
     Text* Caption(SceneObject* parent, const std::string& text) {
@@ -89,7 +89,7 @@ struct Menu {
             t->AddComponent<Image>();
             auto* toggle = t->AddComponent<Toggle>();
             SceneObject* check = engine->CreateObject("Check", t);
-            check->AddComponent<RectTransform>()->sizeDelta = {40, 40};
+            check->AddComponent<RectTransform>()->SetSizeDelta({40, 40});
             auto* mark = check->AddComponent<Image>();
             mark->raycastTarget = false;
             toggle->graphic = mark;

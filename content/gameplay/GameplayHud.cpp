@@ -52,8 +52,8 @@ struct MiniPenguinLook {
 void BuildMiniPenguin(SceneKit& kit, engine::SceneObject& root, const MiniPenguinLook& look) {
     auto* rect = root.AddComponent<engine::RectTransform>();
     rect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    rect->pivot = {0.5f, 0};
-    rect->sizeDelta = {64, 72};
+    rect->SetPivot({0.5f, 0});
+    rect->SetSizeDelta({64, 72});
     root.transform().SetLocalScale({kMiniPenguinStartScale, kMiniPenguinStartScale});
     auto* skeleton = root.AddComponent<engine::UISkeleton>();
     skeleton->SetSkeletonData(kit.Load<engine::SkeletonData>("skeletons/mini_penguin"), std::to_string(look.skin));
@@ -228,7 +228,7 @@ void BuildGameplayHud(engine::Scene& scene) {
     engine::SceneObject* track = kit.Element("BarPenguins", bar, {.size = {0, 0}});
     auto* trackRect = track->GetComponent<engine::RectTransform>();
     trackRect->SetAnchors({0, 1}, {1, 1});
-    trackRect->sizeDelta = {0, 0};
+    trackRect->SetSizeDelta({0, 0});
     auto* onBar = track->AddComponent<PenguinsOnBar>();
     for (int skin = 0; skin < kMiniPenguinSkins; ++skin)
         // Kept for reuse: penguins are rescued all run long. One name per look, one shelf each.

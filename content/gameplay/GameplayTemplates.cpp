@@ -262,7 +262,7 @@ engine::Template FloatingTextTemplate() {
 
 engine::Template MiniPenguinTemplate() {
     return TemplateOf<MiniPenguinValues>("MiniPenguin", {}, [](SceneKit& kit, engine::SceneObject& root, const MiniPenguinValues& v) {
-        root.AddComponent<engine::RectTransform>()->sizeDelta = v.size;
+        root.AddComponent<engine::RectTransform>()->SetSizeDelta(v.size);
         root.transform().SetLocalScale({v.scale, v.scale});
         auto* image = root.AddComponent<engine::Image>();
         image->sprite = kit.Load<engine::Sprite>(v.sprite);

@@ -179,7 +179,7 @@ engine::Toggle* SceneKit::Toggle(const std::string& name, engine::SceneObject* p
     AddImage(*o, back, true);
     auto* toggle = o->AddComponent<engine::Toggle>();
     engine::SceneObject* checkObject = Make(name + "Check", o);
-    checkObject->AddComponent<engine::RectTransform>()->sizeDelta = checkSize;
+    checkObject->AddComponent<engine::RectTransform>()->SetSizeDelta(checkSize);
     toggle->graphic = AddImage(*checkObject, check, false);
     if (on) toggle->SetIsOnWithoutNotify(true);
     return toggle;

@@ -10,9 +10,9 @@ void UIPlace::ApplyTo(engine::RectTransform& rect) const {
         return;
     }
     rect.SetAnchors(anchor, anchor);
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.SetPivot(pivot);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
 }
 
 }  // namespace content

@@ -46,7 +46,7 @@ void Build(engine::Scene& scene) {
     engine::SceneObject* gridObject = kit.Element("SkinGrid", panel, {.position = {0, -130}, .size = {0, 860}, .anchor = {0.5f, 0.5f}});
     auto* gridRect = gridObject->GetComponent<engine::RectTransform>();
     gridRect->SetAnchors({0.03f, 0.5f}, {0.97f, 0.5f});
-    gridRect->sizeDelta = {0, 860};
+    gridRect->SetSizeDelta({0, 860});
     auto* grid = gridObject->AddComponent<engine::GridLayout>();
     grid->spacing = {20, 70};
     grid->constraintCount = 3;

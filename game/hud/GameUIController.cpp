@@ -65,7 +65,7 @@ void GameUIController::Awake() {
     if (engine::Image* fill = progressBarIMG.Get()) fill->fillAmount = 0;
     if (engine::SceneObject* bar = levelProgressBar.Get())
         if (auto* rect = bar->GetComponent<engine::RectTransform>()) barWidth = rect->size().x;
-    if (engine::RectTransform* pointer = progressPointer.Get()) pointer->anchoredPosition = {0, 50};
+    if (engine::RectTransform* pointer = progressPointer.Get()) pointer->SetAnchoredPosition({0, 50});
 }
 
 void GameUIController::OnEnable() { Subscribe(true); }
@@ -173,7 +173,7 @@ void GameUIController::UpdateProgressBar() {
     engine::Tween::Value(fill->gameObject(), fill->fillAmount, target, 0.1f, [this](float v) {
         if (engine::Image* f = progressBarIMG.Get()) f->fillAmount = v;
         if (engine::RectTransform* pointer = progressPointer.Get())
-            pointer->anchoredPosition = {engine::Mathf::Lerp(0, barWidth, engine::Mathf::Clamp01(v)), 50};
+            pointer->SetAnchoredPosition({engine::Mathf::Lerp(0, barWidth, engine::Mathf::Clamp01(v)), 50});
     });
 }
 

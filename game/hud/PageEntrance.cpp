@@ -7,7 +7,7 @@
 
 void PageEntrance::OnEnable() {
     if (engine::RectTransform* rect = body.Get(); rect && !restKnown_) {
-        restAt_ = rect->anchoredPosition;
+        restAt_ = rect->anchoredPosition();
         restKnown_ = true;
     }
     entering_ = true;
@@ -39,10 +39,10 @@ void PageEntrance::Place(float t) {
     t = engine::Mathf::Clamp01(t);
     // Quick at first, settling into place.
     const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
-    if (engine::CanvasGroup* g = group.Get()) g->alpha = t;
+    if (engine::CanvasGroup* g = group.Get()) g->SetAlpha(t);
     if (engine::RectTransform* rect = body.Get()) {
         const float s = engine::Mathf::LerpUnclamped(startScale, 1, eased);
         rect->transform()->SetLocalScale({s, s});
-        rect->anchoredPosition = {restAt_.x, restAt_.y - rise * (1 - eased)};
+        rect->SetAnchoredPosition({restAt_.x, restAt_.y - rise * (1 - eased)});
     }
 }

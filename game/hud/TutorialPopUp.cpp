@@ -41,7 +41,7 @@ void TutorialPopUp::PointAtPenguin() {
     engine::Canvas* canvas = engine::Canvas::RootOf(*arrow->gameObject());
     if (target && view && canvas) {
         const engine::Vec2 at = canvas->ScreenToCanvas(view->WorldToScreenPoint(target->transform().position()));
-        arrow->anchoredPosition = arrow->anchoredPosition + (at - arrow->PivotPoint());
+        arrow->SetAnchoredPosition(arrow->anchoredPosition() + (at - arrow->PivotPoint()));
     }
     engine::SceneObject* object = arrow->gameObject();
     object->SetActive(true);

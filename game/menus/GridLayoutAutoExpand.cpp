@@ -17,9 +17,10 @@ void GridLayoutAutoExpand::RecalculateGridLayout() {
         return;
     }
     float W = canvasScaler->referenceResolution.x;
-    float a0 = rect->anchorMin.x, a1 = rect->anchorMax.x;
+    float a0 = rect->anchorMin().x, a1 = rect->anchorMax().x;
     float s = gridLayout->spacing.x;
     auto k = static_cast<float>(amountPerRow);
     float c = (W * (a1 - a0 - 0.1f) - s * (k - 1)) / k;
     gridLayout->cellSize = {c, c};
+    transform()->MarkLayout();  // the grid's settings are read only when the canvas lays out
 }

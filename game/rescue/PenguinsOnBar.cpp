@@ -19,12 +19,12 @@ namespace {
 
 // Moves an element so its pivot sits on a canvas point, whatever its anchors and parent.
 void PlaceAt(engine::RectTransform& rect, engine::Vec2 canvasPoint) {
-    rect.anchoredPosition = rect.anchoredPosition + (canvasPoint - rect.PivotPoint());
+    rect.SetAnchoredPosition(rect.anchoredPosition() + (canvasPoint - rect.PivotPoint()));
 }
 
 // The anchored position that puts an element's pivot on a canvas point.
 engine::Vec2 AnchoredFor(const engine::RectTransform& rect, engine::Vec2 canvasPoint) {
-    return rect.anchoredPosition + (canvasPoint - rect.PivotPoint());
+    return rect.anchoredPosition() + (canvasPoint - rect.PivotPoint());
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ engine::Vec2 PenguinsOnBar::LandingOf(const engine::Ref<engine::RectTransform>& 
     for (const auto& [penguin, at] : landings_)
         if (penguin == p) return at;
     const engine::RectTransform* r = p.Get();
-    return r ? r->anchoredPosition : engine::Vec2{};
+    return r ? r->anchoredPosition() : engine::Vec2{};
 }
 
 void PenguinsOnBar::OnLevelEnded() {
@@ -153,7 +153,7 @@ void PenguinsOnBar::OnLevelEnded() {
         p->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         // The layout reads the new place from the Transform, so the slide starts from it.
         if (engine::Canvas* canvas = engine::Canvas::RootOf(*gameObject())) canvas->UpdateLayout();
-        const float d = std::fabs(p->anchoredPosition.x) * kSlideSecondsPerUnit;
+        const float d = std::fabs(p->anchoredPosition().x) * kSlideSecondsPerUnit;
         ++owed_;
         engine::Ref<PenguinsOnBar> me = this;
         engine::Tween::MoveAnchoredX(p, 0, d).OnComplete([me, ref] {
@@ -193,7 +193,7 @@ void PenguinsOnBar::Landed(const engine::Ref<engine::RectTransform>& p) {
 void PenguinsOnBar::KillRemainingPenguins() {
     for (const auto& ref : penguins)
         if (engine::RectTransform* p = ref.Get())
-            engine::Tween::MoveAnchoredY(p, kDropY, std::fabs(p->anchoredPosition.x) * kDropSecondsPerUnit).SetRealTime();
+            engine::Tween::MoveAnchoredY(p, kDropY, std::fabs(p->anchoredPosition().x) * kDropSecondsPerUnit).SetRealTime();
 }
 
 void PenguinsOnBar::OnPenguinsRevived() {
@@ -210,8 +210,8 @@ void PenguinsOnBar::OnPenguinsRevived() {
             // One rescued just before the end may still have been flying in, part grown: it
             // is put where it was going, at full size, before it climbs back.
             p->transform()->SetLocalScale({1, 1});
-            p->anchoredPosition.x = LandingOf(ref).x;
-            engine::Tween::MoveAnchoredY(p, kRestY, std::fabs(p->anchoredPosition.x) * kReturnSecondsPerUnit).SetRealTime();
+            p->SetAnchoredPosition({LandingOf(ref).x, p->anchoredPosition().y});
+            engine::Tween::MoveAnchoredY(p, kRestY, std::fabs(p->anchoredPosition().x) * kReturnSecondsPerUnit).SetRealTime();
         }
 }
 

@@ -97,6 +97,9 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool hearsInvisible_ = false;  // its class overrides OnBecameInvisible
+    // Its class overrides Update / LateUpdate: the frame calls only those that do.
+    bool updates_ = true;
+    bool lateUpdates_ = true;
     mutable const ComponentType* type_ = nullptr;
     uint64_t serial_ = 0;
 };

@@ -36,11 +36,11 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return CurrentEngine(); }
 
-void Engine::AddService(const void* id, std::unique_ptr<EngineService> service) {
+void Engine::AddService(const void* id, std::unique_ptr<EngineService> service, bool hearsPhases) {
     int order = service->Order();
     auto at = std::find_if(services_.begin(), services_.end(),
                            [&](const ServiceEntry& e) { return e.service->Order() > order; });
-    services_.insert(at, ServiceEntry{id, std::move(service)});
+    services_.insert(at, ServiceEntry{id, std::move(service), hearsPhases});
 }
 
 ComponentRegistry& Engine::AddRegistry(const void* id, ComponentRegistry::Match match) {
@@ -55,6 +55,7 @@ void Engine::RunPhase(FramePhase phase) {
     // A service may create another while it runs; one placed before the current service waits
     // for the next frame, and none runs twice.
     for (size_t i = 0; i < services_.size(); ++i) {
+        if (!services_[i].hearsPhases) continue;
         EngineService* current = services_[i].service.get();
         size_t before = services_.size();
         current->OnPhase(phase);
@@ -163,6 +164,10 @@ void Engine::WakeObjects(const std::vector<SceneObject*>& objects) {
 void Engine::Register(Component* c) {
     c->serial_ = ++componentSerial_;
     components_.push_back(c);
+    // Room for every one of them to be enabled at once, made as components are made, so
+    // enabling a kept copy in play allocates nothing.
+    if (c->updates_ && updaters_.capacity() < ++updaterCount_) updaters_.reserve(updaterCount_ * 2);
+    if (c->lateUpdates_ && lateUpdaters_.capacity() < ++lateUpdaterCount_) lateUpdaters_.reserve(lateUpdaterCount_ * 2);
 }
 
 void Engine::WakeComponent(Component* c) {
@@ -173,6 +178,8 @@ void Engine::WakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enabledState_ || c->destroyed_) return;
     c->enabledState_ = true;
+    if (c->updates_) JoinUpdates(updaters_, c);
+    if (c->lateUpdates_) JoinUpdates(lateUpdaters_, c);
     for (size_t i = 0; i < registries_.size(); ++i)
         if (registries_[i].registry->match_(*c)) registries_[i].registry->Join(c);
     if (!c->started_ && !c->startQueued_) {
@@ -182,9 +189,51 @@ void Engine::EnableComponent(Component* c) {
     c->OnEnable();
 }
 
+void Engine::JoinUpdates(std::vector<Component*>& list, Component* c) {
+    auto before = [](const Component* x, uint64_t serial) { return x->serial_ < serial; };
+    list.insert(std::lower_bound(list.begin(), list.end(), c->serial_, before), c);
+    ++updateListChanges_;
+}
+
+void Engine::LeaveUpdates(std::vector<Component*>& list, Component* c) {
+    auto before = [](const Component* x, uint64_t serial) { return x->serial_ < serial; };
+    auto at = std::lower_bound(list.begin(), list.end(), c->serial_, before);
+    if (at != list.end() && *at == c) list.erase(at);
+    ++updateListChanges_;
+}
+
+void Engine::RunUpdates(std::vector<Component*>& list, bool late) {
+    // In creation order, as a walk over every component would call them: one enabled during the
+    // pass after the current one is called too, one disabled is not, and one made during the
+    // pass waits for the next frame.
+    const uint64_t lastMade = componentSerial_;
+    uint64_t changes = updateListChanges_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i];
+        const uint64_t serial = c->serial_;
+        if (serial > lastMade) break;
+        if (c->started_) {
+            if (late)
+                c->LateUpdate();
+            else
+                c->Update();
+        }
+        if (updateListChanges_ != changes) {
+            changes = updateListChanges_;
+            i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), serial,
+                                                     [](uint64_t s, const Component* x) { return s < x->serial_; }) -
+                                    list.begin());
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Engine::DisableComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
+    if (c->updates_) LeaveUpdates(updaters_, c);
+    if (c->lateUpdates_) LeaveUpdates(lateUpdaters_, c);
     for (size_t i = 0; i < registries_.size(); ++i)
         if (registries_[i].registry->match_(*c)) registries_[i].registry->Leave(c);
     c->OnDisable();
@@ -204,8 +253,25 @@ void Engine::OnObjectActiveChanged(SceneObject* o, bool nowActive) {
         for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnObjectDeactivated(*o);
 }
 
+LayoutMark* Engine::AcquireLayoutMark() {
+    LayoutMark* mark = nullptr;
+    if (!freeLayoutMarks_.empty()) {
+        mark = freeLayoutMarks_.back();
+        freeLayoutMarks_.pop_back();
+    } else {
+        mark = &layoutMarks_.emplace_back();
+    }
+    *mark = LayoutMark{};
+    return mark;
+}
+
+void Engine::ReleaseLayoutMark(LayoutMark* mark) {
+    if (mark) freeLayoutMarks_.push_back(mark);
+}
+
 void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyMarked_) return;
+    object->transform().MarkLayoutStructure();
     MarkSubtreeDestroyed(object);
     pendingDestroy_.push_back(object);
 }
@@ -218,6 +284,7 @@ void Engine::MarkSubtreeDestroyed(SceneObject* o) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    if (SceneObject* o = component->gameObject()) o->transform().MarkLayoutStructure();
     pendingComponentDestroy_.push_back(component);
 }
 
@@ -264,6 +331,8 @@ void Engine::DestroyNow(std::vector<SceneObject*>& roots) {
         for (auto& c : o->components_) {
             Component* raw = c.get();
             std::replace(components_.begin(), components_.end(), raw, static_cast<Component*>(nullptr));
+            if (raw->updates_) --updaterCount_;
+            if (raw->lateUpdates_) --lateUpdaterCount_;
             std::replace(pendingStart_.begin(), pendingStart_.end(), raw, static_cast<Component*>(nullptr));
         }
     compactComponents_ = true;
@@ -307,6 +376,8 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnComponentDestroyed(*c);
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            if (c->updates_) --updaterCount_;
+            if (c->lateUpdates_) --lateUpdaterCount_;
             std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
             compactComponents_ = true;
             auto& list = o->components_;
@@ -451,21 +522,14 @@ void Engine::RunFrame(double unscaledStep) {
     RunPhase(FramePhase::InputDelivery);
 
     // Components added during the pass wait for the next frame (and their Start).
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledState_ && c->started_) c->Update();
-    }
+    // Only the enabled components whose class has an Update.
+    RunUpdates(updaters_, false);
 
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     if (clock_.deltaTimeExact() > 0) RunPhase(FramePhase::Collisions);
 
-    count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledState_ && c->started_) c->LateUpdate();
-    }
+    RunUpdates(lateUpdaters_, true);
 
     RunPhase(FramePhase::Visibility);
     if (drawEnabled_) RunPhase(FramePhase::Draw);

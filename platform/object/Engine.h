@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -71,7 +72,8 @@ public:
             if (entry.id == id) return static_cast<T&>(*entry.service);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        AddService(id, std::move(owned));
+        // A service whose class has no OnPhase of its own is not called in the frame's phases.
+        AddService(id, std::move(owned), !std::is_same_v<decltype(&T::OnPhase), void (EngineService::*)(FramePhase)>);
         return ref;
     }
     template <class T>
@@ -152,6 +154,9 @@ public:
         }
         return moves_;
     }
+    // A canvas's record of changes, which its transforms set (see LayoutMark).
+    LayoutMark* AcquireLayoutMark();
+    void ReleaseLayoutMark(LayoutMark* mark);
     // Every live component, in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& allComponents() const { return components_; }
 
@@ -178,13 +183,14 @@ private:
     struct ServiceEntry {
         const void* id;
         std::unique_ptr<EngineService> service;
+        bool hearsPhases = true;
     };
     template <class T>
     static const void* TypeId() {
         static const char id = 0;
         return &id;
     }
-    void AddService(const void* id, std::unique_ptr<EngineService> service);
+    void AddService(const void* id, std::unique_ptr<EngineService> service, bool hearsPhases);
     using NameIndex = std::unordered_map<std::string, std::vector<SceneObject*>>;
     static constexpr const char* kUntagged = "Untagged";
     void Index(NameIndex& index, const std::string& key, SceneObject* o);
@@ -230,6 +236,18 @@ private:
     uint64_t componentSerial_ = 0;
     uint64_t moves_ = 0;
     bool moved_ = false;
+    // The enabled components whose class overrides Update / LateUpdate, in creation order, and
+    // how many live ones have such a class.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    size_t updaterCount_ = 0;
+    size_t lateUpdaterCount_ = 0;
+    uint64_t updateListChanges_ = 0;
+    void JoinUpdates(std::vector<Component*>& list, Component* c);
+    void LeaveUpdates(std::vector<Component*>& list, Component* c);
+    void RunUpdates(std::vector<Component*>& list, bool late);
+    std::deque<LayoutMark> layoutMarks_;  // a deque: growing keeps the marks where they are
+    std::vector<LayoutMark*> freeLayoutMarks_;
     // Children met while an activity change walks down a tree: a stack shared by the nested
     // walks, so a routine SetActive allocates nothing.
     std::vector<Transform*> activeWalk_;

@@ -45,7 +45,7 @@ void Engine::KeepPlace(SceneObject& root, KeptCopies& shelf) {
         place.localScale = root.transform().localScale();
         if (auto* rect = root.GetComponent<RectTransform>()) {
             place.hasRect = true;
-            place.rect = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->sizeDelta, rect->anchoredPosition};
+            place.rect = {rect->anchorMin(), rect->anchorMax(), rect->pivot(), rect->sizeDelta(), rect->anchoredPosition()};
         }
     }
 }
@@ -72,11 +72,11 @@ SceneObject* Engine::ReuseKept(KeptCopies& shelf, Vec2 position, float rotation,
         if (place.hasRect)
             if (auto* rect = o->GetComponent<RectTransform>()) {
                 const KeptCopies::RootPlace::Rect& r = place.rect;
-                rect->anchorMin = r.anchorMin;
-                rect->anchorMax = r.anchorMax;
-                rect->pivot = r.pivot;
-                rect->sizeDelta = r.sizeDelta;
-                rect->anchoredPosition = r.anchoredPosition;
+                rect->SetAnchorMin(r.anchorMin);
+                rect->SetAnchorMax(r.anchorMax);
+                rect->SetPivot(r.pivot);
+                rect->SetSizeDelta(r.sizeDelta);
+                rect->SetAnchoredPosition(r.anchoredPosition);
             }
         o->transform().SetPosition(position);
         o->transform().SetRotation(rotation);

@@ -8,13 +8,32 @@ namespace engine {
 // pivot (fraction of itself), anchored position (pivot's offset from the anchor point) and size
 // delta (size beyond the anchors' span). Units are canvas units (reference-screen pixels).
 // The canvas at the root sets its own rectangle (see SetRootRect).
+//
+// Every change goes through a setter, which tells the canvas the element is drawn by that it
+// must lay out again; a canvas nothing changed in keeps its last layout.
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+
+    void SetAnchorMin(Vec2 v) { Set(anchorMin_, v); }
+    void SetAnchorMax(Vec2 v) { Set(anchorMax_, v); }
+    void SetPivot(Vec2 v) { Set(pivot_, v); }
+    void SetAnchoredPosition(Vec2 v) { Set(anchoredPosition_, v); }
+    void SetSizeDelta(Vec2 v) { Set(sizeDelta_, v); }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        Set(anchorMin_, min);
+        Set(anchorMax_, max);
+    }
+    // Stretches to fill the parent with no margins.
+    void Stretch() {
+        SetAnchors({0, 0}, {1, 1});
+        Set(sizeDelta_, {0, 0});
+        Set(anchoredPosition_, {0, 0});
+    }
 
     // Rectangle in canvas space (origin bottom-left of the canvas, y up), without the
     // Transform's scale or rotation.
@@ -32,20 +51,20 @@ public:
     }
     bool isRoot() const { return isRoot_; }
 
-    void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin = min;
-        anchorMax = max;
-    }
-    // Stretches to fill the parent with no margins.
-    void Stretch() {
-        anchorMin = {0, 0};
-        anchorMax = {1, 1};
-        sizeDelta = {0, 0};
-        anchoredPosition = {0, 0};
-    }
-
 private:
     friend class Canvas;
+    void Set(Vec2& field, Vec2 v) {
+        if (field == v) return;
+        field = v;
+        MarkLayout();
+    }
+    void MarkLayout();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{};
+    Vec2 sizeDelta_{100, 100};
     // Where the last layout left the Transform, so the next one can tell which side changed.
     struct Synced {
         Vec2 local;

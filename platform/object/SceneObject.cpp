@@ -38,6 +38,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    // A canvas keeps each element's parts (its rect, group, grid): a new one means a new list.
+    transform_.MarkLayoutStructure();
     engine_.Register(c);
     if (awake_) {
         engine_.WakeComponent(c);
@@ -48,6 +50,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    transform_.MarkLayoutStructure();
     Transform* p = transform_.parent();
     RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }

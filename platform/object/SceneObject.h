@@ -47,6 +47,8 @@ public:
         T* raw = owned.get();
         // A class that overrides the hook names it as its own (or a base's below Component).
         raw->hearsInvisible_ = !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+        raw->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        raw->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         Attach(std::move(owned));
         return raw;
     }

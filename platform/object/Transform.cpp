@@ -41,7 +41,13 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkLayoutStructure();
     Moved();
+}
+
+void Transform::SetLayoutMark(LayoutMark* mark) {
+    layoutMark_ = mark;
+    for (Transform* c : children_) c->SetLayoutMark(mark);
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -61,6 +67,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y});
     }
     Moved();
+    // The canvas it left was marked by the detach; the one it joins lays out from now on.
+    if (parent_) parent_->MarkLayoutStructure();
+    SetLayoutMark(parent_ ? parent_->layoutMark_ : nullptr);
     owner_->OnParentChanged();
 }
 
@@ -81,6 +90,7 @@ void Transform::SetAsLastSibling() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     s.push_back(this);
+    MarkLayoutStructure();
 }
 
 }  // namespace engine

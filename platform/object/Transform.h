@@ -8,6 +8,14 @@ namespace engine {
 
 class SceneObject;
 
+// What changed in a canvas since it last laid itself out. Engine-owned, so a transform that
+// outlives its canvas still points at a valid one (a mark handed out again costs at most a
+// needless layout).
+struct LayoutMark {
+    bool moved = false;     // an element's placement, rectangle or group alpha
+    bool structure = true;  // elements came or went, changed parent, order or activity
+};
+
 // Placement of a scene object: local position, rotation about the view axis (degrees) and scale,
 // relative to its parent.
 class Transform {
@@ -55,6 +63,18 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     // Room for n children, for a parent that takes many in play (a bar's row of icons).
     void ReserveChildren(size_t n) { children_.reserve(n); }
+    // Tells the canvas this transform was last laid out by (if any) that this element and the
+    // ones below it must be placed again. A move does it by itself, as do a rect's setters.
+    void MarkLayout() const {
+        if (!layoutMark_) return;
+        layoutMark_->moved = true;
+        placeDirty_ = true;
+    }
+    // Tells that canvas its list of elements changed: it lays out whole. A change of parent or
+    // sibling order does it by itself.
+    void MarkLayoutStructure() const {
+        if (layoutMark_) layoutMark_->structure = true;
+    }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     Transform* Find(const std::string& childName) const;
     int GetSiblingIndex() const;
@@ -63,9 +83,11 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Canvas;
     void DetachFromParent();
     void Moved() {
         *moved_ = true;  // a plain store: cheap on the hot path of every move
+        MarkLayout();
         MarkWorldDirty();
     }
     // A stale matrix means every one below it is stale too, so the walk stops at the first
@@ -85,6 +107,11 @@ private:
     Vec2 localScale_{1, 1};
     mutable Affine2 world_{};
     mutable bool worldDirty_ = true;
+    // The mark of the canvas that last laid this transform out; null outside a canvas.
+    LayoutMark* layoutMark_ = nullptr;
+    mutable bool placeDirty_ = false;  // moved since the canvas last placed it
+    // Hands a subtree the layout mark of its new parent.
+    void SetLayoutMark(LayoutMark* mark);
 };
 
 }  // namespace engine

@@ -181,12 +181,13 @@ void PreferenceStore::Open(const std::string& folder, const std::string& fileNam
             break;
     }
     Read();
-    // Three buffers take turns holding a snapshot; with room for twice what was read, keys
-    // added during play (a level's best, a skin bought) are saved without an allocation.
+    // Room before play for twice what was read, so the first saves of a run (a level's best, a
+    // skin bought) do not allocate either; HandOver grows it if the store outgrows it.
     SerializeInto(values_, text_);
-    const std::size_t room = std::max<std::size_t>(8192, 2 * text_.size());
-    text_.reserve(room);
-    writer_.Reserve(room);
+    lastSize_ = text_.size();
+    reserved_ = std::max<std::size_t>(8192, 2 * lastSize_ + 512);
+    text_.reserve(reserved_);
+    writer_.Reserve(reserved_);
 }
 
 void PreferenceStore::Read() {
@@ -315,7 +316,16 @@ void PreferenceStore::WaitForWriter() {
 }
 
 void PreferenceStore::HandOver() {
+    // The buffers go round between here and the writer; each gets room to grow the first time it
+    // comes by, so a count that gains a digit or a key that joins in play serialises into what is
+    // there.
+    if (lastSize_ + lastSize_ / 2 + 256 > reserved_) {
+        reserved_ = lastSize_ * 2 + 512;
+        writer_.Reserve(reserved_);
+    }
+    if (text_.capacity() < reserved_) text_.reserve(reserved_);
     SerializeInto(values_, text_);
+    lastSize_ = text_.size();
     // A file the reader would refuse must not replace one it accepts.
     if (text_.size() > StoreFile::kMaxBytes) {
         Failed("the store would be " + std::to_string(text_.size()) + " bytes, more than the " +

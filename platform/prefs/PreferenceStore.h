@@ -106,6 +106,8 @@ private:
     std::string lastFailure_;     // the write failure last logged, so a repeat is not logged again
     std::function<void()> afterWrite_;
     std::string text_;      // a spare buffer for the next snapshot, kept for its capacity
+    size_t lastSize_ = 0;  // of the last text handed over
+    size_t reserved_ = 0;  // the room each buffer has been given
     std::string outcome_;   // the writer's last failure text, kept for its capacity
     StoreWriter writer_;
     std::uint64_t handed_ = 0;   // the newest snapshot handed to the writer

@@ -53,11 +53,10 @@ std::uint64_t StoreWriter::Hand(std::string& text) {
 #endif
 }
 
-void StoreWriter::Reserve(std::size_t bytes) {
-    Wait();
+void StoreWriter::Reserve(size_t n) {
     std::lock_guard lock(mutex_);
-    waiting_.reserve(bytes);
-    writing_.reserve(bytes);
+    waiting_.reserve(n);
+    if (!busy_) writing_.reserve(n);
 }
 
 void StoreWriter::Wait() {

@@ -41,12 +41,11 @@ public:
     // returns its number, counting from 1.
     std::uint64_t Hand(std::string& text);
 
-    // Gives the buffers snapshots pass through room for bytes each, so a store that grows
-    // within it is saved without an allocation. Waits for the writer first.
-    void Reserve(std::size_t bytes);
-
     // Returns once every snapshot handed over has been written or replaced.
     void Wait();
+    // Room for a snapshot of n bytes in the buffers the writer hands back (the one being written
+    // only while idle), so a later Hand gets back a buffer that needs no growing.
+    void Reserve(size_t n);
 
     // The newest write finished since the last call: true with its snapshot number and why it
     // failed (empty when the file was written). False when no write finished since.

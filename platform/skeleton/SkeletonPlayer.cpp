@@ -27,6 +27,7 @@ TrackEntry* SkeletonPlayer::AddAnimation(int track, const AnimationAsset* asset,
 }
 
 void SkeletonPlayer::UpdatePose() {
+    poseStale_ = false;
     if (!pose_.data()) return;
     pose_.SetToSetupPose();
     tracks_.Apply(pose_);

@@ -26,8 +26,14 @@ public:
 
     AnimationTracks& tracks() { return tracks_; }
     const AnimationTracks& tracks() const { return tracks_; }
-    SkeletonPose& pose() { return pose_; }
-    const SkeletonPose& pose() const { return pose_; }
+    SkeletonPose& pose() {
+        EnsurePose();
+        return pose_;
+    }
+    const SkeletonPose& pose() const {
+        EnsurePose();
+        return pose_;
+    }
 
     // Plays a catalogue animation; its skin, if it names one, is put on first.
     TrackEntry* SetAnimation(int track, const AnimationAsset* asset, bool loop);
@@ -37,11 +43,16 @@ public:
     void Advance(float delta) { tracks_.Update(delta); }
     // Rebuilds the pose from the setup pose and the tracks.
     void UpdatePose();
+    // The pose is due again: it is rebuilt when next read (drawn, bounds, a bone), so a frame
+    // nothing looks at (headless, off screen) costs nothing. Readers come after the frame's
+    // posing and before the next frame moves the tracks, so they see the same pose.
+    void InvalidatePose() { poseStale_ = true; }
 
     // Calls fn(corners[4], uv[4], texture, slotColour) for each visible slot, back to front.
     // toTarget maps skeleton units into the caller's space.
     template <class Fn>
     void ForEachQuad(const Affine2& toTarget, Fn&& fn) const {
+        EnsurePose();
         const SkeletonData* data = pose_.data().get();
         if (!data) return;
         const auto& slots = data->slots();
@@ -76,6 +87,7 @@ private:
     // True as soon as one quad's box passes test; else false with the bounds of all in out.
     template <class Test>
     bool AnyBoxOrBounds(const Affine2& toTarget, Test&& test, Rect& out) const {
+        EnsurePose();
         out = {};
         const SkeletonData* data = pose_.data().get();
         if (!data) return false;
@@ -99,8 +111,13 @@ private:
         return false;
     }
 
+    void EnsurePose() const {
+        if (poseStale_) const_cast<SkeletonPlayer*>(this)->UpdatePose();
+    }
+
     SkeletonPose pose_;
     AnimationTracks tracks_;
+    bool poseStale_ = false;
 };
 
 }  // namespace engine

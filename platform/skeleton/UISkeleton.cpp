@@ -14,7 +14,7 @@ void UISkeleton::Update() {
 
 Affine2 UISkeleton::SkeletonToCanvas(const Rect& rect) const {
     Vec2 pivot = rect.center();
-    if (RectTransform* rt = rectTransform()) pivot = {rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y};
+    if (RectTransform* rt = rectTransform()) pivot = {rect.x + rect.width * rt->pivot().x, rect.y + rect.height * rt->pivot().y};
     return {flipX ? -scale : scale, 0, 0, scale, pivot.x, pivot.y};
 }
 

@@ -22,7 +22,7 @@ public:
     bool useRealTime = true;
 
     void Update() override;
-    void LateUpdate() override { player_.UpdatePose(); }
+    void LateUpdate() override { player_.InvalidatePose(); }
     void Populate(UIDrawContext& context) override;
     // Hit by the skeleton's drawn bounds rather than its rectangle.
     bool HitTest(Vec2 canvasPoint, const Rect& rect) const override;

@@ -15,7 +15,7 @@ void WorldSkeleton::Update() {
 }
 
 // Posed after every Update, routine and tween, so an animation set this frame shows this frame.
-void WorldSkeleton::LateUpdate() { Refresh(); }
+void WorldSkeleton::LateUpdate() { player_.InvalidatePose(); }
 
 void WorldSkeleton::Refresh() { player_.UpdatePose(); }
 

@@ -1,6 +1,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/object/RectTransform.h"
@@ -15,6 +16,7 @@ constexpr double kTimeSlack = 1e-6;
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
     slots_.resize(kSlotsReserved);
+    due_.resize((kSlotsReserved + 63) / 64);
     // The lowest first, as a pool grown one slot at a time would hand them out.
     free_.reserve(kSlotsReserved);
     for (uint32_t i = kSlotsReserved; i-- > 0;) free_.push_back(i);
@@ -31,6 +33,7 @@ TweenId Tweens::Create(TweenProperty property, SceneObject* object, RectTransfor
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        if (due_.size() * 64 < slots_.size()) due_.push_back(0);
         used_ = index + 1;
     }
     TweenState& s = slots_[index];
@@ -58,6 +61,7 @@ TweenId Tweens::Create(TweenProperty property, SceneObject* object, RectTransfor
     s.life = object ? object->Life() : nullptr;
     s.rectLife = rect ? rect->Life() : nullptr;
     if (inPass_) fresh_.push_back(index);
+    SetDue(index, !inPass_);
     ++running_;
     return TweenId{index, generation};
 }
@@ -85,6 +89,7 @@ void Tweens::Free(uint32_t index) {
     TweenState& s = slots_[index];
     if (!s.live) return;
     s.live = false;
+    SetDue(index, false);
     --running_;
     if (inPass_) {
         freedInPass_.push_back(index);
@@ -121,13 +126,24 @@ void Tweens::OnPhase(FramePhase phase) {
     const Clock& clock = engine_.clock();
     inPass_ = true;
     const uint32_t count = used_;
-    for (uint32_t i = 0; i < count; ++i) {
-        TweenState& s = slots_[i];
-        if (!s.live || s.fresh) continue;
-        Step(i, s.realTime ? clock.unscaledDeltaTimeExact() : clock.deltaTimeExact());
+    // In slot order, a word of flags at a time; each word is read again after a step, since a
+    // step may end other tweens.
+    for (uint32_t w = 0; w * 64 < count; ++w) {
+        uint64_t bits = due_[w];
+        while (bits) {
+            const uint32_t b = static_cast<uint32_t>(std::countr_zero(bits));
+            const uint32_t i = w * 64 + b;
+            if (i >= count) break;
+            TweenState& s = slots_[i];
+            Step(i, s.realTime ? clock.unscaledDeltaTimeExact() : clock.deltaTimeExact());
+            bits = b == 63 ? 0 : due_[w] & (~uint64_t{0} << (b + 1));
+        }
     }
     inPass_ = false;
-    for (uint32_t i : fresh_) slots_[i].fresh = false;
+    for (uint32_t i : fresh_) {
+        slots_[i].fresh = false;
+        SetDue(i, slots_[i].live);
+    }
     fresh_.clear();
     for (uint32_t i : freedInPass_) {
         Release(slots_[i]);
@@ -145,9 +161,9 @@ void Tweens::ReadStart(TweenState& s) {
         case TweenProperty::LocalX: s.from.x = t->localPosition().x; break;
         case TweenProperty::LocalY: s.from.x = t->localPosition().y; break;
         case TweenProperty::LocalPosition: s.from = t->localPosition(); break;
-        case TweenProperty::AnchoredX: s.from.x = s.rect->anchoredPosition.x; break;
-        case TweenProperty::AnchoredY: s.from.x = s.rect->anchoredPosition.y; break;
-        case TweenProperty::Anchored: s.from = s.rect->anchoredPosition; break;
+        case TweenProperty::AnchoredX: s.from.x = s.rect->anchoredPosition().x; break;
+        case TweenProperty::AnchoredY: s.from.x = s.rect->anchoredPosition().y; break;
+        case TweenProperty::Anchored: s.from = s.rect->anchoredPosition(); break;
         case TweenProperty::Rotation: s.from.x = t->localRotation(); break;
         case TweenProperty::Scale: s.from = t->localScale(); break;
         case TweenProperty::ScaleX: s.from.x = t->localScale().x; break;
@@ -170,9 +186,9 @@ void Tweens::Apply(TweenState& s, float progress) {
         case TweenProperty::LocalX: t->SetLocalPosition({x, t->localPosition().y}); break;
         case TweenProperty::LocalY: t->SetLocalPosition({t->localPosition().x, x}); break;
         case TweenProperty::LocalPosition: t->SetLocalPosition(v); break;
-        case TweenProperty::AnchoredX: s.rect->anchoredPosition.x = x; break;
-        case TweenProperty::AnchoredY: s.rect->anchoredPosition.y = x; break;
-        case TweenProperty::Anchored: s.rect->anchoredPosition = v; break;
+        case TweenProperty::AnchoredX: s.rect->SetAnchoredPosition({x, s.rect->anchoredPosition().y}); break;
+        case TweenProperty::AnchoredY: s.rect->SetAnchoredPosition({s.rect->anchoredPosition().x, x}); break;
+        case TweenProperty::Anchored: s.rect->SetAnchoredPosition(v); break;
         case TweenProperty::Rotation: t->SetLocalRotation(x); break;
         case TweenProperty::Scale: t->SetLocalScale(v); break;
         case TweenProperty::ScaleX: t->SetLocalScale({x, t->localScale().y}); break;

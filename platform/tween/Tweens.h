@@ -102,6 +102,15 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> freedInPass_;  // reusable only after the pass: their callbacks may be running
     std::vector<uint32_t> fresh_;
+    // One bit a slot, live and not fresh: the pass reads these instead of every slot's state.
+    std::vector<uint64_t> due_;
+    void SetDue(uint32_t index, bool due) {
+        const uint64_t bit = uint64_t{1} << (index % 64);
+        if (due)
+            due_[index / 64] |= bit;
+        else
+            due_[index / 64] &= ~bit;
+    }
     // Slots below this have been handed out at least once; the ones above are still untouched,
     // so a pass need not look at them.
     uint32_t used_ = 0;

@@ -19,19 +19,18 @@ namespace {
 
 Affine2 Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
 
-float GroupAlpha(const SceneObject& object, float parentAlpha) {
-    auto* group = object.GetComponent<CanvasGroup>();
-    return group && group->enabled() ? parentAlpha * Mathf::Clamp01(group->alpha) : parentAlpha;
+float GroupAlpha(const CanvasGroup* group, float parentAlpha) {
+    return group && group->enabled() ? parentAlpha * Mathf::Clamp01(group->alpha()) : parentAlpha;
 }
 
 // The same placement RectTransform::CanvasRect computes, from an already known parent rect.
 Rect ChildRect(const Rect& p, const RectTransform& rt, Vec2& anchorRef) {
-    Vec2 aMin{p.x + rt.anchorMin.x * p.width, p.y + rt.anchorMin.y * p.height};
-    Vec2 aMax{p.x + rt.anchorMax.x * p.width, p.y + rt.anchorMax.y * p.height};
-    anchorRef = {aMin.x + (aMax.x - aMin.x) * rt.pivot.x, aMin.y + (aMax.y - aMin.y) * rt.pivot.y};
-    Vec2 size{aMax.x - aMin.x + rt.sizeDelta.x, aMax.y - aMin.y + rt.sizeDelta.y};
-    Vec2 pivotPoint = anchorRef + rt.anchoredPosition;
-    return {pivotPoint.x - rt.pivot.x * size.x, pivotPoint.y - rt.pivot.y * size.y, size.x, size.y};
+    Vec2 aMin{p.x + rt.anchorMin().x * p.width, p.y + rt.anchorMin().y * p.height};
+    Vec2 aMax{p.x + rt.anchorMax().x * p.width, p.y + rt.anchorMax().y * p.height};
+    anchorRef = {aMin.x + (aMax.x - aMin.x) * rt.pivot().x, aMin.y + (aMax.y - aMin.y) * rt.pivot().y};
+    Vec2 size{aMax.x - aMin.x + rt.sizeDelta().x, aMax.y - aMin.y + rt.sizeDelta().y};
+    Vec2 pivotPoint = anchorRef + rt.anchoredPosition();
+    return {pivotPoint.x - rt.pivot().x * size.x, pivotPoint.y - rt.pivot().y * size.y, size.x, size.y};
 }
 
 }  // namespace
@@ -67,9 +66,14 @@ const CanvasNode* Canvas::FindNode(const SceneObject& object) const {
 
 void Canvas::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+    if (!layoutMark_) {
+        layoutMark_ = engine().AcquireLayoutMark();
+        ownsMark_ = true;
+    }
 }
 
 void Canvas::OnEnable() {
+    MarkLayoutDirty();
     engine().Service<UISystem>().Register(this);
     engine().Service<RenderSystem>().AddOverlay(this);
     registered_ = true;
@@ -83,41 +87,137 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() {
     if (registered_) OnDisable();
+    if (ownsMark_) engine().ReleaseLayoutMark(layoutMark_);
+    layoutMark_ = nullptr;
+    ownsMark_ = false;
 }
 
 void Canvas::UpdateLayout() {
-    nodes_.clear();
-    RectTransform* rt = rectTransform();
-    if (!rt || !gameObject()->activeInHierarchy()) return;
+    if (!layoutMark_) Awake();
     Screen& screen = engine().Service<Screen>();
     Vec2 screenSize{static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+    Transform* parent = transform()->parent();
+    // A nested canvas is laid out by its root, whose mark its transforms carry: asked directly,
+    // it always does the whole work.
+    const bool root = !parent || isRootCanvas();
     auto* scaler = GetComponent<CanvasScaler>();
-    scale_ = scaler && scaler->enabled() ? scaler->ScaleFor(screenSize) : 1.0f;
-    if (!(scale_ > 0)) scale_ = 1;
+    float scale = scaler && scaler->enabled() ? scaler->ScaleFor(screenSize) : 1.0f;
+    if (!(scale > 0)) scale = 1;
+    if (root && !layoutMark_->structure && !transform()->placeDirty_ && screenSize == laidOutScreen_ &&
+        parent == laidOutParent_ && scale == scale_) {
+        // A grid's settings are plain fields: one changed since it was applied places its cells
+        // again. (With the list unchanged, every grid listed is still there.)
+        for (GridLayout* grid : grids_)
+            if (grid->enabled() && grid->SettingsChanged()) grid->transform()->MarkLayout();
+        if (!layoutMark_->moved) return;
+        ++layoutPasses_;
+        if (PlaceMoved()) {
+            layoutMark_->moved = false;
+            return;
+        }
+    }
+    nodes_.clear();
+    grids_.clear();
+    RectTransform* rt = rectTransform();
+    if (!rt || !gameObject()->activeInHierarchy()) {
+        laidOutScreen_ = {-1, -1};
+        return;
+    }
+    ++layoutPasses_;
+    visitMark_ = layoutMark_;
+    if (!root)
+        if (Canvas* top = RootOf(*gameObject())) visitMark_ = top->layoutMark_;
+    transform()->layoutMark_ = visitMark_;
+    scale_ = scale;
 
-    Rect root{0, 0, screenSize.x / scale_, screenSize.y / scale_};
-    rt->SetRootRect(root);
-    Vec2 pivot{root.width * rt->pivot.x, root.height * rt->pivot.y};
+    Rect rootRect{0, 0, screenSize.x / scale_, screenSize.y / scale_};
+    rt->SetRootRect(rootRect);
+    Vec2 pivot{rootRect.width * rt->pivot().x, rootRect.height * rt->pivot().y};
     // World positions of UI objects are screen pixels.
     transform()->SetLocalScale({scale_, scale_});
     transform()->SetLocalRotation(0);
     transform()->SetPosition(pivot * scale_);
 
-    const float alpha = GroupAlpha(*gameObject(), 1);
-    nodes_.push_back({gameObject(), rt, root, Affine2{}, alpha});
-    if (auto* grid = GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({root.width, root.height});
-    for (Transform* child : transform()->children()) Visit(child->gameObject(), root, pivot, Affine2{}, rt, alpha);
+    CanvasNode top;
+    top.object = gameObject();
+    top.rect = rt;
+    top.canvasRect = rootRect;
+    top.group = GetComponent<CanvasGroup>();
+    top.grid = GetComponent<GridLayout>();
+    top.alpha = GroupAlpha(top.group, 1);
+    top.pivot = pivot;
+    nodes_.push_back(top);
+    ++nodesPlaced_;
+    if (top.grid) grids_.push_back(top.grid);
+    if (top.grid && top.grid->enabled()) top.grid->Apply({rootRect.width, rootRect.height});
+    for (Transform* child : transform()->children()) Visit(child->gameObject(), 0);
+    nodes_[0].end = static_cast<uint32_t>(nodes_.size());
+    // Moves made by the pass itself are its own result.
+    transform()->placeDirty_ = false;
+    *layoutMark_ = LayoutMark{false, false};
+    // A nested canvas placed its elements behind its root's back: the root's list needs a pass.
+    if (!root) visitMark_->structure = true;
+    laidOutScreen_ = screenSize;
+    laidOutParent_ = parent;
     // Headroom for elements that join in play (a row of rescued penguins): the list then grows
     // here, at the load's first pass, and not on the pass after a rescue.
     constexpr size_t kNodeHeadroom = 64;
     if (nodes_.capacity() < nodes_.size() + kNodeHeadroom) nodes_.reserve(nodes_.size() * 2 + kNodeHeadroom);
 }
 
-void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
-                   RectTransform* parentRt, float parentAlpha) {
-    if (!object->activeSelf() || object->markedForDestroy()) return;
+bool Canvas::PlaceMoved() {
+    visitMark_ = layoutMark_;
+    for (size_t i = 1; i < nodes_.size();) {
+        CanvasNode& node = nodes_[i];
+        const size_t end = node.end;
+        if (!node.object->transform().placeDirty_) {
+            ++i;
+            continue;
+        }
+        rewriting_ = true;
+        rewriteFailed_ = false;
+        writeAt_ = i;
+        rewriteEnd_ = end;
+        Visit(node.object, node.parent);
+        rewriting_ = false;
+        if (rewriteFailed_ || writeAt_ != end) return false;
+        i = end;
+    }
+    return true;
+}
+
+void Canvas::Visit(SceneObject* object, uint32_t parentIndex) {
+    if (rewriteFailed_) return;
     Transform& t = object->transform();
-    RectTransform* rt = object->GetComponent<RectTransform>();
+    // Set before the activity test, so an inactive child that comes alive marks this canvas.
+    t.layoutMark_ = visitMark_;
+    if (!object->activeSelf() || object->markedForDestroy()) return;
+    const CanvasNode& up = nodes_[parentIndex];
+    const Rect parentRect = up.canvasRect;
+    const Vec2 parentPivot = up.pivot;
+    const Affine2 parentMatrix = up.matrix;
+    const float parentAlpha = up.alpha;
+
+    CanvasNode node;
+    node.object = object;
+    node.parent = parentIndex;
+    if (rewriting_) {
+        // The same elements in the same order: their parts are known.
+        if (writeAt_ >= rewriteEnd_ || nodes_[writeAt_].object != object) {
+            rewriteFailed_ = true;
+            return;
+        }
+        const CanvasNode& known = nodes_[writeAt_];
+        node.rect = known.rect;
+        node.group = known.group;
+        node.grid = known.grid;
+    } else {
+        node.rect = object->GetComponent<RectTransform>();
+        node.group = object->GetComponent<CanvasGroup>();
+        node.grid = object->GetComponent<GridLayout>();
+        if (node.grid) grids_.push_back(node.grid);
+    }
+    RectTransform* rt = node.rect;
     Rect rect = parentRect;
     Vec2 pivot = parentPivot;
     if (rt) {
@@ -125,21 +225,34 @@ void Canvas::Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot
         ChildRect(parentRect, *rt, anchorRef);
         Vec2 local = t.localPosition();
         bool fromTransform = rt->hasSynced_ ? (local != rt->synced_.local || t.parent() != rt->synced_.parent)
-                                            : (local != Vec2{} && rt->anchoredPosition == Vec2{});
-        if (fromTransform) rt->anchoredPosition = parentPivot + local - anchorRef;
-        Vec2 expected = anchorRef + rt->anchoredPosition - parentPivot;
+                                            : (local != Vec2{} && rt->anchoredPosition() == Vec2{});
+        if (fromTransform) rt->SetAnchoredPosition(parentPivot + local - anchorRef);
+        Vec2 expected = anchorRef + rt->anchoredPosition() - parentPivot;
         t.SetLocalPosition(expected);
         rt->synced_ = {expected, t.parent()};
         rt->hasSynced_ = true;
         rect = ChildRect(parentRect, *rt, anchorRef);
-        pivot = {rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y};
+        pivot = {rect.x + rect.width * rt->pivot().x, rect.y + rect.height * rt->pivot().y};
     }
+    t.placeDirty_ = false;
     Affine2 local = Translation(pivot) * Affine2::TRS({}, t.localRotation(), t.localScale()) * Translation(-pivot);
-    Affine2 matrix = parentMatrix * local;
-    const float alpha = GroupAlpha(*object, parentAlpha);
-    nodes_.push_back({object, rt, rect, matrix, alpha});
-    if (auto* grid = object->GetComponent<GridLayout>(); grid && grid->enabled()) grid->Apply({rect.width, rect.height});
-    for (Transform* child : t.children()) Visit(child->gameObject(), rect, pivot, matrix, rt ? rt : parentRt, alpha);
+    node.canvasRect = rect;
+    node.matrix = parentMatrix * local;
+    node.alpha = GroupAlpha(node.group, parentAlpha);
+    node.pivot = pivot;
+    uint32_t index;
+    if (rewriting_) {
+        index = static_cast<uint32_t>(writeAt_++);
+        node.end = nodes_[index].end;
+        nodes_[index] = node;
+    } else {
+        index = static_cast<uint32_t>(nodes_.size());
+        nodes_.push_back(node);
+    }
+    ++nodesPlaced_;
+    if (node.grid && node.grid->enabled()) node.grid->Apply({rect.width, rect.height});
+    for (Transform* child : t.children()) Visit(child->gameObject(), index);
+    if (!rewriting_) nodes_[index].end = static_cast<uint32_t>(nodes_.size());
 }
 
 Affine2 Canvas::NodeToScreen(const CanvasNode& node) const {
@@ -161,8 +274,8 @@ void Canvas::SubmitOverlay(DrawList& list) {
         for (auto& c : node.object->components()) {
             auto* g = c->As<Graphic>();
             if (!g || !g->isActiveAndEnabled()) continue;
-            Vec2 pivot = node.rect ? Vec2{node.canvasRect.x + node.canvasRect.width * node.rect->pivot.x,
-                                          node.canvasRect.y + node.canvasRect.height * node.rect->pivot.y}
+            Vec2 pivot = node.rect ? Vec2{node.canvasRect.x + node.canvasRect.width * node.rect->pivot().x,
+                                          node.canvasRect.y + node.canvasRect.height * node.rect->pivot().y}
                                    : node.canvasRect.center();
             UIDrawContext context(list, toScreen, node.canvasRect, pivot, sortingOrder, pixelScale, node.alpha);
             g->Populate(context);

@@ -8,7 +8,9 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
+class GridLayout;
 class UISystem;
 class SceneObject;
 
@@ -41,6 +43,12 @@ struct CanvasNode {
     Affine2 matrix;
     // The product of the CanvasGroup alphas at and above the element.
     float alpha = 1;
+    // Kept for placing the element again without looking its parts up.
+    CanvasGroup* group = nullptr;
+    GridLayout* grid = nullptr;
+    Vec2 pivot;              // the element's pivot in canvas units (its parent's for a plain object)
+    uint32_t parent = 0;     // the parent's node
+    uint32_t end = 0;        // one past the last node below this one
 };
 
 // A screen-space UI root. Its RectTransform covers the screen in canvas units (screen pixels =
@@ -69,8 +77,19 @@ public:
 
     // Sizes the root to the screen, runs layout groups, brings Transforms and RectTransforms
     // into step and lists the elements. The UI service does it once a frame after LateUpdate
-    // (and for a press); call it after moving things to read the result at once.
+    // (and for a press); call it after moving things to read the result at once. A root canvas
+    // does only the work its changes need: none when nothing in it changed; the elements that
+    // moved (and those below them) when only placements, rects or group alphas changed; the
+    // whole canvas when elements came or went, changed parent, order or activity, or the screen
+    // changed size.
     void UpdateLayout();
+    // Tells the canvas to lay out whole at its next UpdateLayout.
+    void MarkLayoutDirty() {
+        if (layoutMark_) layoutMark_->structure = true;
+    }
+    // How many times the canvas has done layout work, and how many elements it placed in all.
+    uint64_t layoutPasses() const { return layoutPasses_; }
+    uint64_t nodesPlaced() const { return nodesPlaced_; }
     // Active elements in drawing order, as of the last UpdateLayout.
     const std::vector<CanvasNode>& nodes() const { return nodes_; }
     // Canvas units to screen pixels for a node's local space.
@@ -87,8 +106,12 @@ public:
     void OnDestroy() override;
 
 private:
-    void Visit(SceneObject* object, const Rect& parentRect, Vec2 parentPivot, const Affine2& parentMatrix,
-               RectTransform* parentRt, float parentAlpha);
+    // Places an object below the node parentIndex and lists it (with its subtree). While
+    // rewriting_, it writes over the nodes of the same subtree from writeAt_ instead.
+    void Visit(SceneObject* object, uint32_t parentIndex);
+    // Places again the subtrees of the elements that moved; false if the list no longer fits
+    // the hierarchy (a full pass is needed).
+    bool PlaceMoved();
 
     friend class UISystem;
     // Laid out by the UI service after LateUpdate for this frame's drawing.
@@ -96,6 +119,20 @@ private:
     float scale_ = 1;
     std::vector<CanvasNode> nodes_;
     bool registered_ = false;
+    // Set by the transforms this canvas laid out when they change (see Transform::MarkLayout).
+    LayoutMark* layoutMark_ = nullptr;
+    LayoutMark* visitMark_ = nullptr;  // the mark the current pass hands out (its root's)
+    bool rewriting_ = false;
+    bool rewriteFailed_ = false;
+    size_t writeAt_ = 0;
+    size_t rewriteEnd_ = 0;
+    uint64_t nodesPlaced_ = 0;
+    std::vector<GridLayout*> grids_;  // the grids of the last whole pass
+    bool ownsMark_ = false;
+    // What the last pass was laid out for: a change of either means a new pass.
+    Vec2 laidOutScreen_{-1, -1};
+    Transform* laidOutParent_ = nullptr;
+    uint64_t layoutPasses_ = 0;
 };
 
 }  // namespace engine

@@ -11,13 +11,21 @@ namespace engine {
 // A disabled group has no effect.
 class CanvasGroup : public Component {
 public:
-    float alpha = 1;
     bool interactable = true;
+
+    float alpha() const { return alpha_; }
+    // The canvas keeps each element's alpha with its layout, so a change marks it.
+    void SetAlpha(float a);
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The product of the enabled groups' alpha at and above the object (1 without any).
     static float AlphaAt(const SceneObject& object);
     // False when an enabled group at or above the object is not interactable.
     static bool AllowsInteraction(const SceneObject& object);
+
+private:
+    float alpha_ = 1;
 };
 
 }  // namespace engine

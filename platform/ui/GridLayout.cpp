@@ -27,7 +27,20 @@ void GridLayout::GridSize(int children, float width, float height, int& columns,
     (void)height;
 }
 
+void GridLayout::OnEnable() { transform()->MarkLayout(); }
+void GridLayout::OnDisable() { transform()->MarkLayout(); }
+
+bool GridLayout::Same(const Settings& a, const Settings& b) {
+    return a.cellSize == b.cellSize && a.spacing == b.spacing && a.constraint == b.constraint &&
+           a.constraintCount == b.constraintCount && a.childAlignment == b.childAlignment &&
+           a.padding.left == b.padding.left && a.padding.right == b.padding.right && a.padding.top == b.padding.top &&
+           a.padding.bottom == b.padding.bottom;
+}
+
+bool GridLayout::SettingsChanged() const { return !Same(applied_, Current()); }
+
 void GridLayout::Apply(Vec2 rectSize) {
+    applied_ = Current();
     std::vector<RectTransform*>& cells = cells_;
     cells.clear();
     for (Transform* child : transform()->children()) {
@@ -51,10 +64,9 @@ void GridLayout::Apply(Vec2 rectSize) {
         int r = static_cast<int>(i) / columns;
         float x = startX + c * (cellSize.x + spacing.x);
         float y = startY + r * (cellSize.y + spacing.y);
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {0, 1};
-        rt->sizeDelta = cellSize;
-        rt->anchoredPosition = {x + cellSize.x * rt->pivot.x, -(y + cellSize.y * (1 - rt->pivot.y))};
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->SetSizeDelta(cellSize);
+        rt->SetAnchoredPosition({x + cellSize.x * rt->pivot().x, -(y + cellSize.y * (1 - rt->pivot().y))});
     }
 }
 

@@ -31,8 +31,24 @@ public:
     void GridSize(int children, float width, float height, int& columns, int& rows) const;
     // Positions the children for the object's current rectangle size.
     void Apply(Vec2 rectSize);
+    // The settings above are read when the canvas lays the object out: after changing them in
+    // play, call transform()->MarkLayout().
+    void OnEnable() override;
+    void OnDisable() override;
+    // Whether a setting differs from the last Apply's.
+    bool SettingsChanged() const;
 
 private:
+    struct Settings {
+        Vec2 cellSize, spacing;
+        Constraint constraint;
+        int constraintCount;
+        TextAnchor childAlignment;
+        Padding padding;
+    };
+    Settings Current() const { return {cellSize, spacing, constraint, constraintCount, childAlignment, padding}; }
+    static bool Same(const Settings& a, const Settings& b);
+    Settings applied_{};
     std::vector<RectTransform*> cells_;
 };
 

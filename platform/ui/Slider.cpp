@@ -38,12 +38,12 @@ void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValu
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin = {0, fill->anchorMin.y};
-        fill->anchorMax = {t, fill->anchorMax.y};
+        fill->SetAnchorMin({0, fill->anchorMin().y});
+        fill->SetAnchorMax({t, fill->anchorMax().y});
     }
     if (RectTransform* handle = handleRect.Get()) {
-        handle->anchorMin = {t, handle->anchorMin.y};
-        handle->anchorMax = {t, handle->anchorMax.y};
+        handle->SetAnchorMin({t, handle->anchorMin().y});
+        handle->SetAnchorMax({t, handle->anchorMax().y});
     }
 }
 

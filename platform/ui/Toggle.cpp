@@ -14,8 +14,8 @@ void Toggle::UpdateVisuals() {
 void Toggle::PlaceKnob() {
     if (RectTransform* k = knob.Get()) {
         const float x = Mathf::Lerp(knobOffX, knobOnX, knobAt_);
-        k->anchorMin = {x, k->anchorMin.y};
-        k->anchorMax = {x, k->anchorMax.y};
+        k->SetAnchorMin({x, k->anchorMin().y});
+        k->SetAnchorMax({x, k->anchorMax().y});
     }
 }
 

@@ -40,7 +40,10 @@ bool Fail(std::string& error, std::string what) {
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
-    engine.Registry<RectTransform>().onJoin = [this](Component&) { layoutStale_ = true; };
+    engine.Registry<RectTransform>().onJoin = [this](Component& c) {
+        layoutStale_ = true;
+        if (SceneObject* o = c.gameObject()) o->transform().MarkLayoutStructure();
+    };
     // Made now, not in the middle of a phase: a service created while the engine walks its
     // services would shift this one and have it called twice.
     engine.Service<Input>();

@@ -214,15 +214,15 @@ TEST_F(Run, ARescueAndARevivedRunReachThePlayerTheRescueBarAndTheHud) {
     Frames(60);
     ASSERT_EQ(bar->penguins.size(), 1u);
     engine::RectTransform* small = bar->penguins[0].Get();
-    EXPECT_NEAR(small->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
+    EXPECT_NEAR(small->anchoredPosition().y, PenguinsOnBar::kRestY, 0.5f);
 
     GameManager::Instance->PlayerImpact();
     Frames(30);
-    EXPECT_LT(small->anchoredPosition.y, PenguinsOnBar::kRestY - 20) << "it drops at the end of the run";
+    EXPECT_LT(small->anchoredPosition().y, PenguinsOnBar::kRestY - 20) << "it drops at the end of the run";
     GameManager::canRevive = false;  // the revive was granted
     GameManager::GAME_STATE(eGameState::playing);
     Frames(90);
-    EXPECT_NEAR(small->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f) << "the revived run brings it back";
+    EXPECT_NEAR(small->anchoredPosition().y, PenguinsOnBar::kRestY, 0.5f) << "the revived run brings it back";
     EXPECT_NE(Player(), nullptr) << "the doors opened again and let a penguin in";
 }
 

@@ -74,7 +74,7 @@ void BuildGameplay(engine::Scene&) {
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     engine::SceneObject* bar = e.CreateObject("Bar", canvas);
-    bar->AddComponent<engine::RectTransform>()->sizeDelta = {600, 60};
+    bar->AddComponent<engine::RectTransform>()->SetSizeDelta({600, 60});
     engine::SceneObject* fillObject = e.CreateObject("Fill", bar);
     fillObject->AddComponent<engine::RectTransform>();
     engine::Image* fill = fillObject->AddComponent<engine::Image>();

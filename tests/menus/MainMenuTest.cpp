@@ -18,7 +18,7 @@ protected:
         engine.Service<engine::Input>().QueueBack();
         Frame();
     }
-    float X(const char* name) { return engine.Find(name)->GetComponent<engine::RectTransform>()->anchoredPosition.x; }
+    float X(const char* name) { return engine.Find(name)->GetComponent<engine::RectTransform>()->anchoredPosition().x; }
     float ScaleOf(const char* name) { return engine.Find(name)->transform().localScale().x; }
     // Where the menu stands: which page flags are up.
     std::string Page() {

@@ -50,8 +50,8 @@ protected:
                               engine::Vec2 size = {100, 100}) {
         engine::SceneObject* o = engine.CreateObject(name, parent);
         auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(at);
+        rt->SetSizeDelta(size);
         return o;
     }
     engine::Text* Label(const std::string& name, engine::SceneObject* parent) {

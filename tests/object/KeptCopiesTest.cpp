@@ -126,7 +126,7 @@ TEST_F(KeptCopies_, AParkedCopyLeavesWithItsSceneAndAUiRootGetsItsRectBack) {
     Template t{"Badge", [](SceneObject& root) {
                    auto* rect = root.AddComponent<RectTransform>();
                    rect->SetAnchors({0, 1}, {0, 1});
-                   rect->sizeDelta = {40, 20};
+                   rect->SetSizeDelta({40, 20});
                }};
     t.Keep(1);
     Scene& scene = engine.OpenScene(1, "Level", false);
@@ -136,14 +136,14 @@ TEST_F(KeptCopies_, AParkedCopyLeavesWithItsSceneAndAUiRootGetsItsRectBack) {
     Frame();
     auto* rect = badge->GetComponent<RectTransform>();
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->sizeDelta = {1, 1};
+    rect->SetSizeDelta({1, 1});
     engine.Destroy(badge);
     Frame();
     EXPECT_EQ(badge->transform().parent(), nullptr) << "parked off its parent";
     ASSERT_EQ(engine.Instantiate(t, {}, 0, &canvas->transform()), badge);
     EXPECT_EQ(badge->transform().parent(), &canvas->transform());
-    EXPECT_EQ(rect->anchorMin, (Vec2{0, 1}));
-    EXPECT_EQ(rect->sizeDelta, (Vec2{40, 20}));
+    EXPECT_EQ(rect->anchorMin(), (Vec2{0, 1}));
+    EXPECT_EQ(rect->sizeDelta(), (Vec2{40, 20}));
 
     engine.Destroy(badge);
     Frame();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Engine.h"
@@ -50,6 +52,50 @@ TEST_F(LifeCycle, InstantiateWakesWholeTreeBeforeReturning) {
     log.clear();
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// A probe whose Update runs an action once, to change the cast in the middle of the pass.
+class Actor : public Component {
+public:
+    std::string id;
+    std::function<void()> act;
+    void Update() override {
+        if (gLog) gLog->push_back(id + ".Update");
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+// Update is called in creation order on what is enabled when the walk reaches it: a component
+// enabled during the pass after the current one is called, one before it waits, one disabled
+// is skipped, one made during the pass waits for its Start next frame; a class without an
+// Update of its own is never called.
+TEST_F(LifeCycle, UpdateReachesWhatIsEnabledWhenTheWalkGetsThere) {
+    SceneObject* o = engine.CreateObject("o");
+    auto make = [&](const char* id) {
+        auto* a = o->AddComponent<Actor>();
+        a->id = id;
+        return a;
+    };
+    Actor* early = make("early");
+    Actor* a = make("a");
+    Actor* b = make("b");
+    Actor* c = make("c");
+    o->AddComponent<Component>();  // no Update: never in the walk
+    engine.RunFrame(1.0 / 60);
+    early->SetEnabled(false);
+    c->SetEnabled(false);
+    log.clear();
+    a->act = [&] {
+        early->SetEnabled(true);
+        b->SetEnabled(false);
+        c->SetEnabled(true);
+        make("made");
+    };
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "c.Update"}));
+    log.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.Update", "a.Update", "c.Update", "made.Update"}));
 }
 
 TEST_F(LifeCycle, SetActiveRunsHooksDownTheHierarchyAtOnce) {

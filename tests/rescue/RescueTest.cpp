@@ -55,8 +55,8 @@ protected:
         bar->penguinTemplates = {engine::Template{"Mini", [](engine::SceneObject& root) {
                                      auto* rect = root.AddComponent<engine::RectTransform>();
                                      rect->SetAnchors({0, 0.5f}, {0, 0.5f});
-                                     rect->pivot = {0.5f, 0};
-                                     rect->sizeDelta = {60, 60};
+                                     rect->SetPivot({0.5f, 0});
+                                     rect->SetSizeDelta({60, 60});
                                      root.transform().SetLocalScale({0.4f, 0.4f});
                                  }}};
         bar->startPoint = start;
@@ -73,8 +73,8 @@ protected:
         engine::SceneObject* o = e.CreateObject(name, parent);
         auto* rect = o->AddComponent<engine::RectTransform>();
         rect->SetAnchors(anchor, anchor);
-        rect->anchoredPosition = at;
-        rect->sizeDelta = size;
+        rect->SetAnchoredPosition(at);
+        rect->SetSizeDelta(size);
         return o;
     }
     void Run(double seconds) {
@@ -136,7 +136,7 @@ TEST_F(Rescue, APenguinAlreadyAtTheEndJumpsAtOnceAndALevelWithoutPenguinsPaysNot
     bar->SpawnSavedPenguin({0, 0});
     engine::RectTransform* p = Penguin(0);
     engine::Tween::Cancel(p->gameObject());
-    p->anchoredPosition = p->anchoredPosition + (end->PivotPoint() - p->PivotPoint());
+    p->SetAnchoredPosition(p->anchoredPosition() + (end->PivotPoint() - p->PivotPoint()));
     e.RunFrame(kStep);
     bar->OnLevelEnded();
     Run(PenguinsOnBar::kJumpSeconds + 2 * kStep);
@@ -147,12 +147,12 @@ TEST_F(Rescue, AtTheEndOfARunThePenguinsDropOnRealTimeAndARevivedRunBringsThemBa
     bar->SpawnSavedPenguin({-2.3f, -3});
     bar->SpawnSavedPenguin({-2.3f, -3});
     Run(0.75);
-    const float restY = Penguin(0)->anchoredPosition.y;
+    const float restY = Penguin(0)->anchoredPosition().y;
     EXPECT_NEAR(restY, PenguinsOnBar::kRestY, 0.5f);
     engine::Time::SetTimeScale(0);
     GameManager::END_EVENT.Raise();
     Run(12);
-    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(Penguin(i)->anchoredPosition.y, PenguinsOnBar::kDropY, 0.5f);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(Penguin(i)->anchoredPosition().y, PenguinsOnBar::kDropY, 0.5f);
     EXPECT_EQ(bar->count(), 2);  // dropped, not gone
 
     // Back even from halfway down, and within a second or so, the farthest last.
@@ -160,7 +160,7 @@ TEST_F(Rescue, AtTheEndOfARunThePenguinsDropOnRealTimeAndARevivedRunBringsThemBa
     Run(0.1);
     bar->OnPenguinsRevived();
     Run(1.5);
-    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(Penguin(i)->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(Penguin(i)->anchoredPosition().y, PenguinsOnBar::kRestY, 0.5f);
 }
 
 TEST_F(Rescue, LeavingTheRunPaysEachPenguinStillOnItsWayToTheCounterExactlyOnce) {
@@ -197,7 +197,7 @@ TEST_F(Rescue, ARevivedRunLetsEveryFlightEndWhereItWasGoing) {
     engine::RectTransform* p = Penguin(0);
     EXPECT_NEAR(p->transform()->localScale().x, 1, 1e-4f);
     EXPECT_NEAR(p->PivotPoint().x, start->PivotPoint().x, 0.5f);
-    EXPECT_NEAR(p->anchoredPosition.y, PenguinsOnBar::kRestY, 0.5f);
+    EXPECT_NEAR(p->anchoredPosition().y, PenguinsOnBar::kRestY, 0.5f);
 }
 
 // --- trapped penguins -------------------------------------------------------------------------

@@ -20,8 +20,8 @@ TEST(UISkeleton, DrawsOnItsPivotInCanvasUnitsAndKeepsMovingWhileTimeStandsStill)
     auto* canvas = canvasObject->AddComponent<Canvas>();
     SceneObject* o = engine.CreateObject("mini", canvasObject);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->pivot = {0.5f, 0};
-    rt->anchoredPosition = {100, -200};
+    rt->SetPivot({0.5f, 0});
+    rt->SetAnchoredPosition({100, -200});
     auto* skel = o->AddComponent<UISkeleton>();
     skel->SetSkeletonData(ArmSkeleton());
     skel->scale = 2;

@@ -54,9 +54,9 @@ TEST_F(Tweening, EachTargetMovesFromItsStartToTheTarget) {
         {"ScaleY", [](SceneObject* o, RectTransform*) { return Tween::ScaleY(o, 0.85f, 1); },
          [&](SceneObject* o, RectTransform*) { return T(o).localScale().y; }, 1, 0.85f},
         {"AnchoredX", [](SceneObject*, RectTransform* r) { return Tween::MoveAnchoredX(r, -500, 1); },
-         [](SceneObject*, RectTransform* r) { return r->anchoredPosition.x; }, 20, -500},
+         [](SceneObject*, RectTransform* r) { return r->anchoredPosition().x; }, 20, -500},
         {"AnchoredY", [](SceneObject*, RectTransform* r) { return Tween::MoveAnchoredY(r, 300, 1); },
-         [](SceneObject*, RectTransform* r) { return r->anchoredPosition.y; }, 50, 300},
+         [](SceneObject*, RectTransform* r) { return r->anchoredPosition().y; }, 50, 300},
     };
     for (const Case& c : cases) {
         Engine e;
@@ -66,7 +66,7 @@ TEST_F(Tweening, EachTargetMovesFromItsStartToTheTarget) {
         o->transform().SetPosition({2, 3});
         o->transform().SetLocalRotation(10);
         auto* rect = o->AddComponent<RectTransform>();
-        rect->anchoredPosition = {20, 50};
+        rect->SetAnchoredPosition({20, 50});
         Tween t = c.start(o, rect);
         for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 60);
         EXPECT_NEAR(c.read(o, rect), (c.from + c.to) / 2, 1e-3) << c.name;

@@ -32,8 +32,8 @@ TEST_F(CanvasGroups, AlphaMultipliesIntoEverythingDrawnBelowIt) {
         {0, 1, true, {}},                          // nothing drawn at all
     };
     for (const Case& c : cases) {
-        outer->alpha = c.outer;
-        inner->alpha = c.inner;
+        outer->SetAlpha(c.outer);
+        inner->SetAlpha(c.inner);
         inner->SetEnabled(c.innerEnabled);
         std::vector<float> alphas;
         for (const DrawItem& item : Draw().items()) alphas.push_back(item.color.a);

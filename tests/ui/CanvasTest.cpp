@@ -1,8 +1,11 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/render/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tests/ui/UiFixture.h"
 
 using namespace engine;
@@ -91,11 +94,11 @@ TEST_F(CanvasLayout, TransformMovesAndAnchoredMovesStayInStep) {
     // A world move (a position tween) becomes the anchored position.
     a->transform().SetPosition({100, 200});
     ui().UpdateLayout();
-    EXPECT_NEAR(ra->anchoredPosition.x, (100 - 360) * 1.5f, 1e-2);
-    EXPECT_NEAR(ra->anchoredPosition.y, (200 - 780) * 1.5f, 1e-2);
+    EXPECT_NEAR(ra->anchoredPosition().x, (100 - 360) * 1.5f, 1e-2);
+    EXPECT_NEAR(ra->anchoredPosition().y, (200 - 780) * 1.5f, 1e-2);
 
     // An anchored move becomes the Transform's position.
-    ra->anchoredPosition = {0, 0};
+    ra->SetAnchoredPosition({0, 0});
     ui().UpdateLayout();
     EXPECT_NEAR(a->transform().position().x, 360, 1e-3);
 
@@ -105,13 +108,13 @@ TEST_F(CanvasLayout, TransformMovesAndAnchoredMovesStayInStep) {
     EXPECT_NEAR(a->transform().position().x, 360, 1e-2);
     EXPECT_NEAR(a->transform().position().y, 780, 1e-2);
     // b's centre is at (350, 650) canvas units; a's is at (540, 1170).
-    EXPECT_NEAR(ra->anchoredPosition.x, 540 - 350, 1e-2);
-    EXPECT_NEAR(ra->anchoredPosition.y, 1170 - 650, 1e-2);
+    EXPECT_NEAR(ra->anchoredPosition().x, 540 - 350, 1e-2);
+    EXPECT_NEAR(ra->anchoredPosition().y, 1170 - 650, 1e-2);
     (void)rb;
 
     // A new object placed by its Transform (a copy made at a screen point) keeps that place.
     SceneObject* copy = engine.CreateObject("copy", canvasObject);
-    copy->AddComponent<RectTransform>()->sizeDelta = {10, 10};
+    copy->AddComponent<RectTransform>()->SetSizeDelta({10, 10});
     copy->transform().SetPosition({60, 90});
     ui().UpdateLayout();
     EXPECT_NEAR(copy->transform().position().x, 60, 1e-3);
@@ -202,7 +205,7 @@ TEST_F(CanvasLayout, UIMadeAfterTheFramesLayoutIsPlacedBeforeItsStart) {
         engine::SceneObject* canvas = scene.engine().CreateObjectIn(scene, "LateCanvas");
         canvas->AddComponent<engine::Canvas>();
         engine::SceneObject* o = scene.engine().CreateObjectIn(scene, "late", canvas);
-        o->AddComponent<engine::RectTransform>()->anchoredPosition = {100, 0};
+        o->AddComponent<engine::RectTransform>()->SetAnchoredPosition({100, 0});
         probe = o->AddComponent<StartProbe>();
     });
     scenes.LoadScene(5, engine::LoadSceneMode::Additive);
@@ -211,6 +214,116 @@ TEST_F(CanvasLayout, UIMadeAfterTheFramesLayoutIsPlacedBeforeItsStart) {
     engine.RunFrame(1.0 / 60);
     EXPECT_FLOAT_EQ(probe->atStart.x, 640);
     EXPECT_FLOAT_EQ(probe->atStart.y, 960);
+}
+
+// A canvas lays out only when something in it changed; every kind of change still reaches the
+// drawn picture. Each step changes one thing, runs a frame, and checks the box drawn for it.
+TEST_F(CanvasLayout, EveryKindOfChangeReachesTheDrawnBoxAndAStillCanvasDoesNoLayout) {
+    SetScreen(1080, 1920);
+    Image* box = Box("box", {0, 0}, 100);
+    RectTransform* rect = box->rectTransform();
+    SceneObject* other = Element("other", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 50});
+    auto frame = [&] { engine.RunFrame(1.0 / 60); };
+    auto drawn = [&] {
+        const DrawList& d = engine.Service<RenderSystem>().BuildDrawList();
+        return d.size() == 1 ? Bounds(d.items()[0]) : Rect{-1, -1, -1, -1};
+    };
+    frame();
+    EXPECT_RECT_NEAR(drawn(), 490, 910, 100, 100, 1e-3);
+
+    // Standing still: no pass at all, however many frames.
+    const uint64_t still = canvas->layoutPasses();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(canvas->layoutPasses(), still);
+    EXPECT_RECT_NEAR(drawn(), 490, 910, 100, 100, 1e-3);
+
+    // A tween of the anchored position: the box follows it frame by frame.
+    Tween::MoveAnchoredX(rect, 200, 0.5f);
+    for (int i = 0; i < 15; ++i) frame();
+    EXPECT_GT(drawn().x, 500);
+    EXPECT_LT(drawn().x, 680);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_RECT_NEAR(drawn(), 690, 910, 100, 100, 1e-3);
+    EXPECT_GT(canvas->layoutPasses(), still + 15);
+
+    // Only what moved is placed again, not its siblings.
+    const uint64_t placed = canvas->nodesPlaced();
+    rect->SetAnchoredPosition({200, 10});
+    frame();
+    EXPECT_EQ(canvas->nodesPlaced() - placed, 1u);
+    EXPECT_RECT_NEAR(drawn(), 690, 920, 100, 100, 1e-3);
+    rect->SetAnchoredPosition({200, 0});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rect expected;
+    };
+    const Step steps[] = {
+        {"size", [&] { rect->SetSizeDelta({200, 100}); }, {640, 910, 200, 100}},
+        {"pivot", [&] { rect->SetPivot({0, 0.5f}); }, {740, 910, 200, 100}},
+        {"anchors", [&] { rect->SetAnchors({0, 0.5f}, {0, 0.5f}); }, {200, 910, 200, 100}},
+        {"transform scale", [&] { box->transform()->SetLocalScale({0.5f, 0.5f}); }, {200, 935, 100, 50}},
+        {"transform move", [&] { box->transform()->SetPosition({500, 960}); }, {500, 935, 100, 50}},
+        {"parent", [&] { box->transform()->SetParent(&other->transform(), false); }, {-40, -25, 100, 50}},
+        {"back to the canvas", [&] { box->transform()->SetParent(&canvasObject->transform(), false); }, {500, 935, 100, 50}},
+        {"screen size", [&] { SetScreen(540, 960); }, {250, 467.5f, 50, 25}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        EXPECT_RECT_NEAR(drawn(), step.expected.x, step.expected.y, step.expected.width, step.expected.height, 1e-2);
+    }
+
+    // A group's alpha and an object's activity.
+    auto* group = box->gameObject()->AddComponent<CanvasGroup>();
+    frame();
+    group->SetAlpha(0.5f);
+    frame();
+    ASSERT_EQ(engine.Service<RenderSystem>().BuildDrawList().size(), 1u);
+    EXPECT_NEAR(engine.Service<RenderSystem>().BuildDrawList().items()[0].color.a, 0.5f, 1e-6);
+    box->gameObject()->SetActive(false);
+    frame();
+    EXPECT_EQ(engine.Service<RenderSystem>().BuildDrawList().size(), 0u);
+    box->gameObject()->SetActive(true);
+    frame();
+    EXPECT_EQ(engine.Service<RenderSystem>().BuildDrawList().size(), 1u);
+    engine.Destroy(box->gameObject());
+    frame();
+    EXPECT_EQ(engine.Service<RenderSystem>().BuildDrawList().size(), 0u);
+}
+
+// A canvas that is moved under another canvas and out again keeps laying out for the changes
+// in it.
+TEST_F(CanvasLayout, ACanvasNestedAndUnnestedStillFollowsItsElements) {
+    SetScreen(1080, 1920);
+    SceneObject* second = engine.CreateObject("second");
+    second->AddComponent<RectTransform>();
+    second->AddComponent<Canvas>();
+    SceneObject* inner = engine.CreateObject("inner", second);
+    auto* rect = inner->AddComponent<RectTransform>();
+    rect->SetSizeDelta({100, 100});
+    inner->AddComponent<Image>();
+    auto frame = [&] { engine.RunFrame(1.0 / 60); };
+    auto x = [&] {
+        const DrawList& d = engine.Service<RenderSystem>().BuildDrawList();
+        return d.size() == 1 ? d.items()[0].corners[0].x : -1.0f;
+    };
+    frame();
+    EXPECT_NEAR(x(), 490, 1e-3);
+    second->transform().SetParent(&canvasObject->transform());
+    rect->SetAnchoredPosition({100, 0});
+    frame();
+    EXPECT_NEAR(x(), 590, 1e-3);
+    rect->SetAnchoredPosition({200, 0});
+    frame();
+    EXPECT_NEAR(x(), 690, 1e-3);
+    second->transform().SetParent(nullptr);
+    frame();
+    rect->SetAnchoredPosition({-100, 0});
+    frame();
+    EXPECT_NEAR(x(), 390, 1e-3);
 }
 
 }  // namespace

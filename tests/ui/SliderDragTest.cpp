@@ -51,7 +51,7 @@ TEST_F(SliderDrag, AHeldPressFollowsThePointerUntilReleased) {
     ASSERT_EQ(values.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-4) << i;
     EXPECT_NEAR(slider->value(), 0.5f, 1e-4);
-    EXPECT_NEAR(handle->GetComponent<RectTransform>()->anchorMin.x, 0.5f, 1e-4);
+    EXPECT_NEAR(handle->GetComponent<RectTransform>()->anchorMin().x, 0.5f, 1e-4);
 }
 
 TEST_F(SliderDrag, APressOnTheHandleDragsAndOneQuickDragInAFrameEndsWhereItCameUp) {

@@ -117,7 +117,7 @@ TEST_F(TapRouting, SliderAndToggleTakeTapsAndReportChanges) {
     TapAt(Centre({100, 0}));  // three quarters across
     ASSERT_EQ(values.size(), 1u);
     EXPECT_NEAR(values[0], 0.75f, 1e-4);
-    EXPECT_NEAR(fill->anchorMax.x, 0.75f, 1e-4);
+    EXPECT_NEAR(fill->anchorMax().x, 0.75f, 1e-4);
     EXPECT_FALSE(input().primaryPressedForWorld());
     slider->SetValue(0.75f);  // no change, no report
     EXPECT_EQ(values.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(TapRouting, ASwitchSlidesItsKnobToTheSideItShows) {
     toggle->graphic = lit;
     toggle->knob = Box("knob", {}, 60, lit->gameObject())->rectTransform();
     toggle->knobTravelTime = 0.1f;  // six frames
-    auto knobAt = [&] { return toggle->knob->anchorMin.x; };
+    auto knobAt = [&] { return toggle->knob->anchorMin().x; };
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_FLOAT_EQ(knobAt(), toggle->knobOffX);
 

@@ -171,7 +171,7 @@ TEST_F(TextLabel, RichTextAnswersWhichLinkIsUnderAScreenPoint) {
     EXPECT_EQ(label->FindLinkAt({onLink.x, 900}), -1);  // above the text
     // It follows the label when it moves and scales.
     label->gameObject()->transform().SetLocalScale({2, 2});
-    label->rectTransform()->pivot = {0, 0};
+    label->rectTransform()->SetPivot({0, 0});
     Vec2 scaled{100 + 2 * u->cell.center().x, 200 + 2 * u->cell.center().y};
     EXPECT_EQ(label->FindLinkAt(scaled), 0);
 }

@@ -30,9 +30,9 @@ protected:
         engine::SceneObject* o = engine.CreateObject(name, parent ? parent : canvasObject);
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->SetAnchors(anchorMin, anchorMax);
-        rt->pivot = pivot;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
+        rt->SetPivot(pivot);
+        rt->SetAnchoredPosition(position);
+        rt->SetSizeDelta(size);
         return o;
     }
     // A centred square image of the given size.
