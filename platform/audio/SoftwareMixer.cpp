@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -76,7 +78,14 @@ int SoftwareMixer::playingVoiceCount() const {
 
 bool SoftwareMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
-    if (clip.samples.empty()) return AdvanceVoice(v, frames);  // measured only: silent
+    if (!clip.ready()) return true;  // still being decoded: the voice waits where it is
+    if (clip.samples.empty()) {
+        if (!clip.decodeError.empty() && std::find(warned_.begin(), warned_.end(), &clip) == warned_.end()) {
+            warned_.push_back(&clip);
+            Log::Warning("sound " + clip.name + " plays silent: " + clip.decodeError);
+        }
+        return AdvanceVoice(v, frames);  // measured only: silent
+    }
     const size_t count = clip.frameCount();
     const double step = static_cast<double>(clip.sampleRate) / outputRate_;
     const float* s = clip.samples.data();

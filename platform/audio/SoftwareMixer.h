@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 
@@ -64,6 +65,7 @@ private:
     std::array<Voice, kMaxVoices> voices_;
     float musicVolume_ = 1;
     float sfxVolume_ = 1;
+    std::vector<const AudioClip*> warned_;  // clips whose decoding failure was said
     int nextId_ = 1;
     // Scratch for the int16 path: float accumulation in blocks, no allocation.
     std::array<float, 1024> block_{};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,36 @@ TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
     }
     std::string error;
     EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", error), nullptr);
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+// Decoded on the worker, a clip is the same as one decoded at once; until then it has its
+// measured length and no samples.
+TEST(AudioFileTest, BackgroundDecodingGivesTheSameClipAfterItsMeasuredLength) {
+    const char* names[] = {"music", "click", "levelup"};
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (const char* name : names) {
+        std::string error;
+        auto clip = engine::LoadAudioFileInBackground((fs::path(PS_ASSET_DIR) / "sounds" / (std::string(name) + ".ogg")).string(), name, error);
+        ASSERT_NE(clip, nullptr) << name << ": " << error;
+        clips.push_back(clip);
+    }
+    engine::WaitForBackgroundAudio();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        std::string error;
+        auto now = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (std::string(names[i]) + ".ogg")).string(), names[i], error);
+        ASSERT_NE(now, nullptr) << error;
+        const engine::AudioClip& later = *clips[i];
+        EXPECT_TRUE(later.ready()) << names[i];
+        EXPECT_TRUE(later.decodeError.empty()) << later.decodeError;
+        EXPECT_EQ(later.name, names[i]);
+        EXPECT_EQ(later.sampleRate, now->sampleRate);
+        EXPECT_EQ(later.channels, now->channels);
+        EXPECT_EQ(later.measuredFrames, now->frameCount()) << names[i];
+        EXPECT_EQ(later.samples, now->samples) << names[i];
+    }
+    std::string error;
+    EXPECT_EQ(engine::LoadAudioFileInBackground("/nonexistent/sound.ogg", "clip", error), nullptr);
     EXPECT_EQ(error, "cannot open the file");
 }
 
