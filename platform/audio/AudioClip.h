@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct AudioClip {
     // measured could not be decoded (it then plays silent).
     std::atomic<bool> pending{false};
     std::string decodeError;
+    // A streamed clip (long music): its Ogg Vorbis file's bytes, decoded a block at a time as it
+    // plays (see OggCursor); samples stay empty and measuredFrames is its length.
+    std::shared_ptr<const std::vector<uint8_t>> encoded;
 
     bool ready() const { return !pending.load(std::memory_order_acquire); }
     size_t frameCount() const {

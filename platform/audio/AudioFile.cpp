@@ -66,6 +66,9 @@ void DecodeInto(AudioClip& clip, const std::string& path) {
     clip.pending.store(false, std::memory_order_release);
 }
 
+// Clips longer than this are streamed rather than decoded.
+constexpr double kStreamAfterSeconds = 10;
+
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
 #else
@@ -132,9 +135,18 @@ private:
 
 std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, const std::string& name,
                                                      std::string& error) {
-    if (!kThreads) return LoadAudioFile(path, name, error);
     auto clip = MeasureAudioFile(path, name, error);
     if (!clip) return nullptr;
+    // Long music is kept as its file and decoded as it plays: whole, it would take megabytes.
+    if (clip->sampleRate > 0 && clip->measuredFrames > static_cast<size_t>(kStreamAfterSeconds * clip->sampleRate)) {
+        std::ifstream in(path, std::ios::binary);
+        auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
+            clip->encoded = std::move(bytes);
+            return clip;
+        }
+    }
+    if (!kThreads) return LoadAudioFile(path, name, error);
     clip->pending.store(true, std::memory_order_release);
     try {
         AudioDecoder::Instance().Add(clip, path);
