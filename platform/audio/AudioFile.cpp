@@ -5,6 +5,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -109,6 +113,12 @@ private:
         std::string path;
     };
     void Run() {
+#ifdef __linux__
+        // Idle priority: on a busy or single core the frames come first, the sounds in the gaps
+        // between them (the main loop waits for the display every frame).
+        sched_param idle{};
+        sched_setscheduler(0, SCHED_IDLE, &idle);
+#endif
         std::unique_lock lock(mutex_);
         while (true) {
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
