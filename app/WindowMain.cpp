@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include "app/InputRecorder.h"
 #include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioSystem.h"
@@ -88,6 +93,12 @@ uint64_t FreshSeed() {
 }  // namespace
 
 int RunWindow(const Options& options) {
+#ifdef __GLIBC__
+    // Decoded pictures live only until they are uploaded: with a fixed threshold each one is
+    // its own mapping and goes back to the system when freed, instead of glibc raising the
+    // threshold after the first free and keeping them all in a heap that never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (!options.record.empty()) {
         std::string error;
         if (!InputRecorder::Check(options.record, error)) return Fail(2, error);
@@ -149,6 +160,9 @@ int RunWindow(const Options& options) {
 
         engine::Engine engine;
         CreateServices(engine);
+        // The first scene names every sound of the game; decoding them all would hold up its
+        // first picture, so they are decoded on a worker while the logo shows.
+        engine.Service<engine::AssetCatalogue>().SetDecodeSoundsInBackground(true);
         engine.SetDrawEnabled(true);
         auto& screen = engine.Service<engine::Screen>();
         auto applyGeometry = [&] {

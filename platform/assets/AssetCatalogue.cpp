@@ -148,7 +148,7 @@ const AssetCatalogue::Cached* AssetCatalogue::CacheEntry(const AssetEntry& entry
         if (file.empty()) {
             error = "the file is missing from the asset search path";
         } else {
-            AssetSource source{entry, file, *this, !decodeMedia_};
+            AssetSource source{entry, file, *this, !decodeMedia_, soundsInBackground_};
             if (!type->load(source, c.assets, error)) {
                 c.assets.clear();
                 if (error.empty()) error = "cannot be loaded";

@@ -34,6 +34,11 @@ public:
     // pixels and samples. Set it before the first load; assets already loaded stay as they are.
     void SetDecodeMedia(bool decode) { decodeMedia_ = decode; }
     bool decodeMedia() const { return decodeMedia_; }
+    // Whether sounds are measured at once and decoded on a worker thread (AudioClip::pending),
+    // so that loading every sound a scene names costs its first picture nothing; a sound asked
+    // for before its turn plays as soon as it is in. Off by default (tests and tools get whole
+    // clips back); the window turns it on.
+    void SetDecodeSoundsInBackground(bool background) { soundsInBackground_ = background; }
     // Every entry of every manifest, in manifest order. Read on first use.
     const std::vector<AssetEntry>& entries();
     const AssetEntry* Find(const std::string& address);
@@ -156,6 +161,7 @@ private:
     const Cached* CacheEntry(const AssetEntry& entry, const void* cppType);
     AssetPaths paths_;
     bool decodeMedia_ = true;
+    bool soundsInBackground_ = false;
     bool manifestsRead_ = false;
     std::vector<AssetEntry> entries_;
     std::map<std::string, size_t> byAddress_;

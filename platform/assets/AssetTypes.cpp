@@ -78,8 +78,9 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
             return sprite;
         }));
     add("clip", AssetTypeId<AudioClip>(), one([](const AssetSource& s, std::string& error) {
-            return s.measureOnly ? MeasureAudioFile(s.file, s.entry.address, error)
-                                 : LoadAudioFile(s.file, s.entry.address, error);
+            if (s.measureOnly) return MeasureAudioFile(s.file, s.entry.address, error);
+            return s.soundsInBackground ? LoadAudioFileInBackground(s.file, s.entry.address, error)
+                                        : LoadAudioFile(s.file, s.entry.address, error);
         }));
     add("font", AssetTypeId<Font>(), one([](const AssetSource& s, std::string& error) {
             return Font::Load(s.file, error);

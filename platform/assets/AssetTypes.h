@@ -37,6 +37,8 @@ struct AssetSource {
     AssetCatalogue& catalogue;
     // Only sizes and lengths are wanted (see AssetCatalogue::SetDecodeMedia).
     bool measureOnly = false;
+    // Sounds may be decoded on a worker thread (see AssetCatalogue::SetDecodeSoundsInBackground).
+    bool soundsInBackground = false;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/assets/ImageCodec.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -49,7 +50,35 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& err
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    return DecodeImage(bytes.data(), bytes.size(), name, error);
+    auto texture = DecodeImage(bytes.data(), bytes.size(), name, error);
+    if (texture) texture->sourceFile = path;
+    return texture;
+}
+
+bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& out, std::string& error) {
+    const size_t size = static_cast<size_t>(texture.width > 0 ? texture.width : 0) *
+                        static_cast<size_t>(texture.height > 0 ? texture.height : 0) * 4;
+    if (size > 0 && texture.pixels.size() >= size) {
+        out.assign(texture.pixels.begin(), texture.pixels.begin() + static_cast<std::ptrdiff_t>(size));
+        return true;
+    }
+    if (texture.sourceFile.empty()) {
+        error = "the picture has no pixels";
+        return false;
+    }
+    auto again = LoadImageFile(texture.sourceFile, error);
+    if (!again) {
+        error = texture.sourceFile + ": " + error;
+        return false;
+    }
+    if (again->width != texture.width || again->height != texture.height) {
+        error = texture.sourceFile + ": the file is now " + std::to_string(again->width) + "x" +
+                std::to_string(again->height) + ", the picture was " + std::to_string(texture.width) + "x" +
+                std::to_string(texture.height);
+        return false;
+    }
+    out = std::move(again->pixels);
+    return true;
 }
 
 std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string& error) {
@@ -70,15 +99,20 @@ std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string& 
 
 bool EncodePng(const Texture& texture, std::vector<uint8_t>& out) {
     out.clear();
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() < static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4)
-        return false;
+    if (texture.width <= 0 || texture.height <= 0) return false;
+    std::vector<uint8_t> reread;
+    const std::vector<uint8_t>* pixels = &texture.pixels;
+    if (texture.pixels.size() < static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4) {
+        std::string error;
+        if (!ReadTexturePixels(texture, reread, error)) return false;
+        pixels = &reread;
+    }
     auto sink = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<uint8_t>*>(context);
         auto* p = static_cast<const uint8_t*>(data);
         bytes->insert(bytes->end(), p, p + size);
     };
-    int ok = stbi_write_png_to_func(sink, &out, texture.width, texture.height, 4, texture.pixels.data(),
+    int ok = stbi_write_png_to_func(sink, &out, texture.width, texture.height, 4, pixels->data(),
                                     texture.width * 4);
     return ok != 0 && !out.empty();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +17,20 @@ struct AudioClip {
     std::vector<float> samples;
     // The length in frames of a clip measured but not decoded (samples empty; it plays silent).
     size_t measuredFrames = 0;
+    // Set while the samples are still being decoded on another thread (LoadAudioFileInBackground):
+    // until it clears, the clip has its measured length, nothing may touch `samples`, and a
+    // mixer holds a voice of it where it is. Once clear, decodeError says why a clip that was
+    // measured could not be decoded (it then plays silent).
+    std::atomic<bool> pending{false};
+    std::string decodeError;
+    // A streamed clip (long music): its Ogg Vorbis file's bytes, decoded a block at a time as it
+    // plays (see OggCursor); samples stay empty and measuredFrames is its length.
+    std::shared_ptr<const std::vector<uint8_t>> encoded;
 
+    bool ready() const { return !pending.load(std::memory_order_acquire); }
     size_t frameCount() const {
         if (channels <= 0) return 0;
+        if (!ready()) return measuredFrames;
         return samples.empty() ? measuredFrames : samples.size() / static_cast<size_t>(channels);
     }
     // Seconds.

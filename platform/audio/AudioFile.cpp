@@ -1,8 +1,17 @@
 #include "platform/audio/AudioFile.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/OggVorbis.h"
@@ -46,6 +55,120 @@ std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::
     auto clip = AudioClip::Create(name, info.sampleRate, info.channels, {});
     clip->measuredFrames = info.frames;
     return clip;
+}
+
+namespace {
+
+void DecodeInto(AudioClip& clip, const std::string& path) {
+    std::string error;
+    auto decoded = LoadAudioFile(path, clip.name, error);
+    if (decoded && decoded->channels == clip.channels && decoded->sampleRate == clip.sampleRate) {
+        clip.samples = std::move(decoded->samples);
+    } else {
+        clip.decodeError = path + ": " + (decoded ? "the file changed while it was read" : error);
+    }
+    clip.pending.store(false, std::memory_order_release);
+}
+
+// Clips longer than this are streamed rather than decoded.
+constexpr double kStreamAfterSeconds = 10;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+// One worker for the whole process, started on first use; it ends with the process (what it
+// has not decoded by then nobody hears).
+class AudioDecoder {
+public:
+    static AudioDecoder& Instance() {
+        static AudioDecoder decoder;
+        return decoder;
+    }
+    void Add(std::shared_ptr<AudioClip> clip, std::string path) {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(clip), std::move(path)});
+        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    ~AudioDecoder() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+            wake_.notify_all();
+        }
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    struct Job {
+        std::shared_ptr<AudioClip> clip;
+        std::string path;
+    };
+    void Run() {
+#ifdef __linux__
+        // Idle priority: on a busy or single core the frames come first, the sounds in the gaps
+        // between them (the main loop waits for the display every frame).
+        sched_param idle{};
+        sched_setscheduler(0, SCHED_IDLE, &idle);
+#endif
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            DecodeInto(*job.clip, job.path);
+            job = {};
+            lock.lock();
+            busy_ = false;
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false, stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, const std::string& name,
+                                                     std::string& error) {
+    auto clip = MeasureAudioFile(path, name, error);
+    if (!clip) return nullptr;
+    // Long music is kept as its file and decoded as it plays: whole, it would take megabytes.
+    if (clip->sampleRate > 0 && clip->measuredFrames > static_cast<size_t>(kStreamAfterSeconds * clip->sampleRate)) {
+        std::ifstream in(path, std::ios::binary);
+        auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
+            clip->encoded = std::move(bytes);
+            return clip;
+        }
+    }
+    if (!kThreads) return LoadAudioFile(path, name, error);
+    clip->pending.store(true, std::memory_order_release);
+    try {
+        AudioDecoder::Instance().Add(clip, path);
+    } catch (const std::system_error&) {
+        // No thread to be had: decode now rather than never.
+        DecodeInto(*clip, path);
+    }
+    return clip;
+}
+
+void WaitForBackgroundAudio() {
+    if (kThreads) AudioDecoder::Instance().WaitIdle();
 }
 
 }  // namespace engine

@@ -18,4 +18,16 @@ std::shared_ptr<AudioClip> LoadAudioFile(const std::string& path, const std::str
 std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::string& name,
                                             std::string& error);
 
+// Measures the file now and decodes its samples on a worker thread, one file after another in
+// the order asked: the clip is pending until they are in (see AudioClip::pending). For a front
+// end that plays sound but must not wait for every sound before its first picture. Where there
+// are no threads (the browser build) it decodes at once, as LoadAudioFile. An Ogg Vorbis clip
+// longer than ten seconds (music) is not decoded at all but streamed as it plays (the clip keeps
+// the file's bytes in `encoded`). Null, with what is wrong in error, for what MeasureAudioFile
+// refuses.
+std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, const std::string& name,
+                                                     std::string& error);
+// Waits until every background decode asked so far is done (tests, a clean exit).
+void WaitForBackgroundAudio();
+
 }  // namespace engine

@@ -67,4 +67,62 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(const uint8_t* data, size_t size, con
     return AudioClip::Create(name, rate, channels, std::move(samples));
 }
 
+std::unique_ptr<OggCursor> OggCursor::Open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string& error) {
+    if (!bytes) {
+        error = "no bytes";
+        return nullptr;
+    }
+    OggVorbisInfo info;
+    if (!MeasureOggVorbis(bytes->data(), bytes->size(), info, error)) return nullptr;
+    int status = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &status, nullptr);
+    if (!v) {
+        error = "not a readable Ogg Vorbis stream";
+        return nullptr;
+    }
+    std::unique_ptr<OggCursor> cursor(new OggCursor());
+    cursor->bytes_ = std::move(bytes);
+    cursor->vorbis_ = v;
+    cursor->channels_ = info.channels;
+    cursor->block_.resize(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(info.channels));
+    return cursor;
+}
+
+OggCursor::~OggCursor() {
+    if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+void OggCursor::Frame(size_t frame, float& left, float& right) {
+    // The frame just before the block: resampling asks for a frame again after a refill.
+    if (frame + 1 == start_ && start_ > 0) {
+        left = prev_[0];
+        right = prev_[1];
+        return;
+    }
+    if (frame < start_) {
+        stb_vorbis_seek_start(vorbis_);
+        start_ = count_ = 0;
+        ended_ = false;
+    }
+    while (frame >= start_ + count_) {
+        if (ended_) {
+            left = right = 0;
+            return;
+        }
+        if (count_ > 0) {
+            const float* last = &block_[(count_ - 1) * static_cast<size_t>(channels_)];
+            prev_[0] = last[0];
+            prev_[1] = channels_ == 2 ? last[1] : last[0];
+        }
+        start_ += count_;
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, block_.data(),
+                                                                 static_cast<int>(block_.size()));
+        count_ = got > 0 ? static_cast<size_t>(got) : 0;
+        if (count_ == 0) ended_ = true;
+    }
+    const float* p = &block_[(frame - start_) * static_cast<size_t>(channels_)];
+    left = p[0];
+    right = channels_ == 2 ? p[1] : p[0];
+}
+
 }  // namespace engine

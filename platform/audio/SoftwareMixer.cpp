@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -10,12 +13,23 @@ float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 }  // namespace
 
 SoftwareMixer::SoftwareMixer(int outputRate, int outputChannels)
-    : outputRate_(outputRate > 0 ? outputRate : 44100), outputChannels_(outputChannels == 1 ? 1 : 2) {}
+    : outputRate_(outputRate > 0 ? outputRate : 44100), outputChannels_(outputChannels == 1 ? 1 : 2) {
+    warned_.reserve(kMaxVoices);  // Render does not allocate
+}
 
 int SoftwareMixer::Start(Voice& v, std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     v = Voice{};
     if (!clip || clip->frameCount() == 0 || clip->sampleRate <= 0 || (clip->channels != 1 && clip->channels != 2))
         return 0;
+    if (clip->encoded && clip->samples.empty()) {
+        std::string error;
+        auto cursor = OggCursor::Open(clip->encoded, error);
+        if (!cursor) {
+            Log::Warning("sound " + clip->name + " cannot be played: " + error);
+            return 0;
+        }
+        v.stream = std::move(cursor);
+    }
     v.clip = std::move(clip);
     v.volume = Clamp01(volume);
     v.loop = loop;
@@ -76,11 +90,31 @@ int SoftwareMixer::playingVoiceCount() const {
 
 bool SoftwareMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
-    if (clip.samples.empty()) return AdvanceVoice(v, frames);  // measured only: silent
-    const size_t count = clip.frameCount();
-    const double step = static_cast<double>(clip.sampleRate) / outputRate_;
+    if (!clip.ready()) return true;  // still being decoded: the voice waits where it is
+    if (v.stream) {
+        OggCursor& stream = *v.stream;
+        return MixFrames(v, gain, out, frames, [&stream](size_t i, float& l, float& r) { stream.Frame(i, l, r); });
+    }
+    if (clip.samples.empty()) {
+        if (!clip.decodeError.empty() && std::find(warned_.begin(), warned_.end(), &clip) == warned_.end()) {
+            warned_.push_back(&clip);
+            Log::Warning("sound " + clip.name + " plays silent: " + clip.decodeError);
+        }
+        return AdvanceVoice(v, frames);  // measured only: silent
+    }
     const float* s = clip.samples.data();
     const int ch = clip.channels;
+    return MixFrames(v, gain, out, frames, [s, ch](size_t i, float& l, float& r) {
+        l = s[i * ch];
+        r = ch == 2 ? s[i * ch + 1] : l;
+    });
+}
+
+template <class FrameAt>
+bool SoftwareMixer::MixFrames(Voice& v, float gain, float* out, int frames, FrameAt frameAt) {
+    const AudioClip& clip = *v.clip;
+    const size_t count = clip.frameCount();
+    const double step = static_cast<double>(clip.sampleRate) / outputRate_;
     for (int f = 0; f < frames; ++f) {
         if (v.position >= static_cast<double>(count)) {
             if (!v.loop) return false;
@@ -90,8 +124,11 @@ bool SoftwareMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
         size_t i1 = i0 + 1;
         if (i1 >= count) i1 = v.loop ? 0 : i0;
         float t = static_cast<float>(v.position - static_cast<double>(i0));
-        float l = s[i0 * ch] + (s[i1 * ch] - s[i0 * ch]) * t;
-        float r = ch == 2 ? s[i0 * ch + 1] + (s[i1 * ch + 1] - s[i0 * ch + 1]) * t : l;
+        float l0, r0, l1, r1;
+        frameAt(i0, l0, r0);
+        frameAt(i1, l1, r1);
+        float l = l0 + (l1 - l0) * t;
+        float r = r0 + (r1 - r0) * t;
         if (outputChannels_ == 2) {
             out[2 * f] += l * gain;
             out[2 * f + 1] += r * gain;

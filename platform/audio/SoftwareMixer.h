@@ -2,8 +2,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/OggVorbis.h"
 
 namespace engine {
 
@@ -46,6 +48,7 @@ public:
 private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<OggCursor> stream;  // where a streamed clip is read
         double position = 0;  // frames of the clip
         float volume = 1;
         bool loop = false;
@@ -57,6 +60,9 @@ private:
     // Adds one voice into out (float accumulation); returns false once it has ended.
     bool MixVoice(Voice& v, float gain, float* out, int frames);
     bool AdvanceVoice(Voice& v, int frames);
+    // The resampling loop over a clip's frames, whatever holds them.
+    template <class FrameAt>
+    bool MixFrames(Voice& v, float gain, float* out, int frames, FrameAt frameAt);
 
     int outputRate_;
     int outputChannels_;
@@ -64,6 +70,7 @@ private:
     std::array<Voice, kMaxVoices> voices_;
     float musicVolume_ = 1;
     float sfxVolume_ = 1;
+    std::vector<const AudioClip*> warned_;  // clips whose decoding failure was said
     int nextId_ = 1;
     // Scratch for the int16 path: float accumulation in blocks, no allocation.
     std::array<float, 1024> block_{};

@@ -31,6 +31,12 @@ std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height
     return t;
 }
 
+bool Texture::ReleasePixels() {
+    if (sourceFile.empty() || pixels.empty()) return false;
+    std::vector<uint8_t>().swap(pixels);
+    return true;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white = Create("white", 1, 1, {255, 255, 255, 255});
     return white;

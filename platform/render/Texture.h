@@ -17,6 +17,14 @@ struct Texture {
     std::vector<uint8_t> pixels;
     // Repeat instead of clamp: scrolling materials wrap their texture.
     bool repeat = false;
+    // The picture file the pixels were read from, or empty. A texture with one is that file's
+    // picture: a backend that keeps its own copy may let `pixels` go after the upload
+    // (ReleasePixels) and read the file again should it need them once more. Whoever changes
+    // the pixels in memory clears it.
+    std::string sourceFile;
+
+    // Lets the pixels go when they can be read again from sourceFile; true when it did.
+    bool ReleasePixels();
 
     static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> pixels);
     // A texture whose size is known but whose pixels were never read, for a front end that

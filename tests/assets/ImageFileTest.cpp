@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,34 @@
 #include "platform/assets/ImageCodec.h"
 
 namespace {
+
+// A picture loaded from a file may let its pixels go (a backend holds them): saving it as PNG
+// (a sprite kept in the data folder) reads the file again.
+TEST(ImageFile, APictureThatLetItsPixelsGoIsStillEncodedFromItsFile) {
+    TempFolder dir;
+    auto picture = engine::Texture::Create("t", 2, 1, {9, 0, 0, 255, 0, 9, 0, 255});
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(engine::EncodePng(*picture, png));
+    dir.Write("wall.png", png);
+    std::string error;
+    auto loaded = engine::LoadImageFile(dir / "wall.png", error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(loaded->sourceFile, dir / "wall.png");
+    EXPECT_FALSE(picture->ReleasePixels());  // made in memory: nothing to read them from again
+    ASSERT_TRUE(loaded->ReleasePixels());
+    EXPECT_TRUE(loaded->pixels.empty());
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(engine::EncodePng(*loaded, again));
+    auto back = engine::DecodeImage(again.data(), again.size(), "back", error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->pixels, picture->pixels);
+
+    std::vector<uint8_t> pixels;
+    std::filesystem::remove(dir / "wall.png");
+    EXPECT_FALSE(engine::ReadTexturePixels(*loaded, pixels, error));
+    EXPECT_EQ(error, dir / "wall.png" + ": cannot open the file");
+    EXPECT_FALSE(engine::EncodePng(*loaded, again));
+}
 
 TEST(ImageFile, ReadsAPictureWholeAndNamesWhatIsWrongWithOthers) {
     TempFolder dir;

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/OggVorbis.h"
+#include "platform/audio/SoftwareMixer.h"
 
 namespace {
 
@@ -86,6 +89,72 @@ TEST(AudioFileTest, RefusesWhatIsNotASoundWithAReason) {
     std::string error;
     EXPECT_EQ(engine::LoadAudioFile("/nonexistent/sound.ogg", "clip", error), nullptr);
     EXPECT_EQ(error, "cannot open the file");
+}
+
+// Decoded on the worker, a clip is the same as one decoded at once; until then it has its
+// measured length and no samples.
+TEST(AudioFileTest, BackgroundDecodingGivesTheSameClipAfterItsMeasuredLength) {
+    const char* names[] = {"click", "levelup", "door_open"};
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (const char* name : names) {
+        std::string error;
+        auto clip = engine::LoadAudioFileInBackground((fs::path(PS_ASSET_DIR) / "sounds" / (std::string(name) + ".ogg")).string(), name, error);
+        ASSERT_NE(clip, nullptr) << name << ": " << error;
+        clips.push_back(clip);
+    }
+    engine::WaitForBackgroundAudio();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        std::string error;
+        auto now = engine::LoadAudioFile((fs::path(PS_ASSET_DIR) / "sounds" / (std::string(names[i]) + ".ogg")).string(), names[i], error);
+        ASSERT_NE(now, nullptr) << error;
+        const engine::AudioClip& later = *clips[i];
+        EXPECT_TRUE(later.ready()) << names[i];
+        EXPECT_TRUE(later.decodeError.empty()) << later.decodeError;
+        EXPECT_EQ(later.name, names[i]);
+        EXPECT_EQ(later.sampleRate, now->sampleRate);
+        EXPECT_EQ(later.channels, now->channels);
+        EXPECT_EQ(later.measuredFrames, now->frameCount()) << names[i];
+        EXPECT_EQ(later.samples, now->samples) << names[i];
+    }
+    std::string error;
+    EXPECT_EQ(engine::LoadAudioFileInBackground("/nonexistent/sound.ogg", "clip", error), nullptr);
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+// Long music is streamed as it plays: through the mixer it sounds as the whole decoded clip
+// does, at the clip's rate and resampled, across its loop back to the start.
+TEST(AudioFileTest, StreamedMusicMixesAsTheDecodedClipDoes) {
+    const std::string path = (fs::path(PS_ASSET_DIR) / "sounds/music.ogg").string();
+    std::string error;
+    auto streamed = engine::LoadAudioFileInBackground(path, "music", error);
+    ASSERT_NE(streamed, nullptr) << error;
+    ASSERT_NE(streamed->encoded, nullptr);  // too long to be decoded whole
+    EXPECT_TRUE(streamed->samples.empty());
+    EXPECT_TRUE(streamed->ready());
+    auto decoded = engine::LoadAudioFile(path, "music", error);
+    ASSERT_NE(decoded, nullptr) << error;
+    ASSERT_EQ(streamed->frameCount(), decoded->frameCount());
+    for (int rate : {decoded->sampleRate, 48000}) {
+        engine::SoftwareMixer a(rate, 2), b(rate, 2);
+        a.PlayMusic(streamed, true);
+        b.PlayMusic(decoded, true);
+        // Past the end and round again, in blocks the size a sound device asks for.
+        const int block = 1024;
+        const size_t total = decoded->frameCount() * static_cast<size_t>(rate) / static_cast<size_t>(decoded->sampleRate) + 3 * block;
+        std::vector<float> x(block * 2), y(block * 2);
+        double worst = 0, energy = 0;
+        for (size_t done = 0; done < total; done += block) {
+            a.Render(x.data(), block);
+            b.Render(y.data(), block);
+            for (size_t i = 0; i < x.size(); ++i) {
+                worst = std::max(worst, std::fabs(double(x[i]) - y[i]));
+                energy += double(y[i]) * y[i];
+            }
+        }
+        EXPECT_GT(energy, 1.0) << rate;    // it is not silence on both sides
+        EXPECT_LT(worst, 1e-3) << rate;  // only the decoders' rounding differs
+        EXPECT_NE(a.musicClip(), nullptr) << rate;  // still looping
+    }
 }
 
 }  // namespace

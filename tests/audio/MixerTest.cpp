@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/backend/headless/RecordingMixer.h"
+#include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 
 namespace {
@@ -50,6 +51,36 @@ TEST(MixerTest, OneShotsOverlapUnderTheirOwnAndTheSfxVolume) {
     for (int i = 0; i < 8; ++i) mixer.PlayOneShot(Constant("loud", 0.9f, 4));
     out = Render(mixer, 1);
     EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+// A clip still being decoded holds its voice at the start, so music asked for at once begins
+// whole once it is in; a clip whose decoding failed plays its length silent and says why once.
+TEST(MixerTest, PendingClipsWaitAndFailedOnesPlaySilentWithAReason) {
+    engine::SoftwareMixer mixer(100, 1);
+    auto clip = Constant("tune", 0, 0);
+    clip->measuredFrames = 6;
+    clip->pending = true;
+    mixer.PlayMusic(clip, false);
+    EXPECT_EQ(Render(mixer, 50), std::vector<float>(50, 0.0f));
+    EXPECT_EQ(mixer.musicClip(), clip.get());  // still waiting, not ended
+    clip->samples = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    clip->pending = false;
+    std::vector<float> out = Render(mixer, 8);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 6), std::vector<float>(6, 0.5f));  // from its first frame
+    EXPECT_EQ(out[6], 0.0f);
+
+    auto broken = Constant("door_open", 0, 0);
+    broken->measuredFrames = 10;
+    broken->decodeError = "door_open.ogg: not a readable Ogg Vorbis stream";
+    engine::LogCapture log;
+    const int voice = mixer.PlayOneShot(broken, 1);
+    EXPECT_EQ(Render(mixer, 5), std::vector<float>(5, 0.0f));
+    EXPECT_TRUE(mixer.isVoicePlaying(voice));
+    Render(mixer, 5);
+    EXPECT_FALSE(mixer.isVoicePlaying(voice));
+    mixer.PlayOneShot(broken, 1);
+    Render(mixer, 5);
+    EXPECT_EQ(log.Count("sound door_open plays silent: door_open.ogg: not a readable Ogg Vorbis stream"), 1) << log.Text();
 }
 
 TEST(MixerTest, MusicLoopsUntilStoppedAndHasItsOwnVolume) {

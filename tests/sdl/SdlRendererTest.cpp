@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "../assets/TempFolder.h"
+#include "platform/assets/ImageCodec.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/core/Log.h"
 
 using namespace engine;
 
@@ -106,6 +111,51 @@ TEST_F(SdlRendererTest, TexturesAreTintedBlendedAndUploadedAgainWhenTheirVersion
     EXPECT_RGB(At(10, 150), 0, 0, 0);
     EXPECT_RGB(At(90, 50), 0, 0, 255);
     EXPECT_EQ(renderer->uploadedTextureCount(), 1);
+}
+
+TEST_F(SdlRendererTest, PicturesFromFilesKeepOnlyTheirGpuCopyAndComeBackFromTheirFile) {
+    TempFolder dir;
+    std::vector<uint8_t> png;
+    auto green = Texture::Create("green", 4, 4, {});
+    for (size_t i = 0; i < green->pixels.size(); i += 4) green->pixels[i + 1] = green->pixels[i + 3] = 255;
+    ASSERT_TRUE(EncodePng(*green, png));
+    dir.Write("green.png", png);
+    std::string error;
+    auto picture = LoadImageFile(dir / "green.png", error);
+    ASSERT_NE(picture, nullptr) << error;
+    auto made = Texture::Create("made", 1, 1, {0, 0, 255, 255});  // no file behind it
+    DrawList list;
+    list.Add(Quad({0, 0, 100, 100}, {1, 1, 1, 1}, picture.get()));
+    list.Add(Quad({0, 100, 100, 100}, {1, 1, 1, 1}, made.get()));
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 0, 255, 0);
+    EXPECT_RGB(At(50, 50), 0, 0, 255);
+    EXPECT_TRUE(picture->pixels.empty());  // the GPU copy is the only one
+    EXPECT_EQ(made->pixels.size(), 4u);     // what has no file keeps its pixels
+    Frame(list);                            // drawn again from the GPU copy
+    EXPECT_RGB(At(50, 150), 0, 255, 0);
+
+    // A renderer without the GPU copy (one released after a long while unused) reads the file.
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 0, 255, 0);
+    EXPECT_TRUE(picture->pixels.empty());
+
+    // A file gone or changed under it: not drawn, said once, the rest still drawn.
+    std::filesystem::remove(dir / "green.png");
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    LogCapture log;
+    Frame(list);
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 0, 0, 0);
+    EXPECT_RGB(At(50, 50), 0, 0, 255);
+    EXPECT_EQ(log.Count("Cannot draw \"green\": " + dir / "green.png" + ": cannot open the file"), 1) << log.Text();
+    ASSERT_TRUE(EncodePng(*Texture::Create("wide", 8, 4, std::vector<uint8_t>(128, 255)), png));
+    dir.Write("green.png", png);
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 0, 0, 0);
+    EXPECT_EQ(log.Count("the file is now 8x4, the picture was 4x4"), 1) << log.Text();
 }
 
 TEST_F(SdlRendererTest, WorldItemsGoThroughTheCameraIncludingItsRotation) {

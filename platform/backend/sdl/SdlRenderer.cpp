@@ -5,6 +5,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "platform/assets/ImageCodec.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // Textures not drawn for this many frames are released (a closed scene's pictures).
 constexpr uint64_t kEvictAfterFrames = 600;
+// Pictures that are only on the GPU come back from their files, which takes long enough to show
+// in a frame: they stay for ten minutes unused (a menu visited again after a run is instant).
+constexpr uint64_t kEvictOnlyCopyAfterFrames = 60 * 60 * 10;
 // A repeating quad is split into at most this many pieces per axis.
 constexpr int kMaxRepeatSplits = 32;
 
@@ -52,12 +56,29 @@ void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
 }
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() < static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4)
-        return nullptr;
+    if (texture.width <= 0 || texture.height <= 0) return nullptr;
+    const size_t size = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+    auto found = textures_.find(texture.id);
+    if (found != textures_.end() && found->second.texture && found->second.version == texture.version) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    // A picture from a file whose pixels were let go after an earlier upload (the GPU copy was
+    // released since, or the picture changed size) is read from its file again.
+    std::vector<uint8_t> reread;
+    const uint8_t* pixels = texture.pixels.size() >= size ? texture.pixels.data() : nullptr;
+    if (!pixels && !texture.sourceFile.empty()) {
+        std::string error;
+        if (!ReadTexturePixels(texture, reread, error)) {
+            if (failedReads_.insert(texture.id).second)
+                Log::Error("Cannot draw \"" + texture.name + "\": " + error);
+            return nullptr;
+        }
+        pixels = reread.data();
+    }
+    if (!pixels) return nullptr;
     Entry& e = textures_[texture.id];
     e.lastUsed = frame_;
-    if (e.texture && e.version == texture.version) return e.texture;
     if (e.texture && (e.width != texture.width || e.height != texture.height)) {
         SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
@@ -75,8 +96,12 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         e.width = texture.width;
         e.height = texture.height;
     }
-    SDL_UpdateTexture(e.texture, nullptr, texture.pixels.data(), texture.width * 4);
+    SDL_UpdateTexture(e.texture, nullptr, pixels, texture.width * 4);
     e.version = texture.version;
+    // The GPU texture holds the picture now; the file can give it again (SaveScreenshot and
+    // the rest read the window, not the textures). A picture made in memory keeps its pixels.
+    e.onlyCopy = releasePixels_ && const_cast<Texture&>(texture).ReleasePixels();
+    if (!reread.empty()) e.onlyCopy = true;
     return e.texture;
 }
 
@@ -179,7 +204,7 @@ void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
 
 void SdlRenderer::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > (it->second.onlyCopy ? kEvictOnlyCopyAfterFrames : kEvictAfterFrames)) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
@@ -16,7 +17,9 @@ namespace engine {
 
 // Draws the engine's draw lists with SDL_RenderGeometry: one batch per run of quads that share
 // a texture. Engine textures are uploaded by id on first use and again when their version
-// changes; textures not drawn for a while are released. Repeat-wrapped textures (scrolling
+// changes; textures not drawn for a while are released. A picture read from a file gives up its
+// pixels once uploaded (the GPU copy is the only one; see Texture::sourceFile): it is released
+// only after a long while unused, since drawing it again means reading its file again. Repeat-wrapped textures (scrolling
 // materials) are drawn by splitting a quad where its texture coordinates cross a whole number.
 class SdlRenderer : public RenderBackend {
 public:
@@ -50,6 +53,8 @@ public:
     // Number of SDL_RenderGeometry calls in the last Draw (batches), for tests and stats.
     int lastBatchCount() const { return batches_; }
     int uploadedTextureCount() const { return static_cast<int>(textures_.size()); }
+    // Whether a picture from a file lets its pixels go once uploaded (the default).
+    void SetReleasePixelsAfterUpload(bool release) { releasePixels_ = release; }
     static constexpr Color kBarColor{0.03f, 0.05f, 0.09f, 1};
 
 private:
@@ -58,6 +63,7 @@ private:
         uint32_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool onlyCopy = false;  // the texture's pixels were let go: this is the only copy
     };
     SDL_Texture* Upload(const Texture& texture);
     void AddQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
@@ -73,6 +79,8 @@ private:
     uint64_t frame_ = 0;
     int batches_ = 0;
     bool warnedGeometry_ = false;
+    bool releasePixels_ = true;
+    std::unordered_set<uint32_t> failedReads_;  // pictures whose file could not be read again, said once
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <SDL_syswm.h>
@@ -150,6 +153,18 @@ void SdlWindow::SetIcon(const uint8_t* rgba, int width, int height) {
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+}
+
+void SdlWindow::Present() {
+    SDL_RenderPresent(renderer_);
+    if (presented_) return;
+    presented_ = true;
+    const char* stamp = std::getenv("PS_FIRST_PRESENT_STAMP");
+    if (!stamp || !*stamp) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first present %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stderr);
 }
 
 int SdlWindow::refreshRate() const {

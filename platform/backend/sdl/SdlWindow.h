@@ -61,7 +61,9 @@ public:
     float scaleY() const { return scaleY_; }
     // The display's refresh rate, or 60 when it does not say.
     int refreshRate() const;
-    void Present() { SDL_RenderPresent(renderer_); }
+    // Shows the frame drawn. With PS_FIRST_PRESENT_STAMP set in the environment, the first one
+    // prints "first present <seconds>" (CLOCK_MONOTONIC) to stderr, for measuring start-up.
+    void Present();
     // The window's icon from RGBA pixels (rows top to bottom).
     void SetIcon(const uint8_t* rgba, int width, int height);
 
@@ -78,6 +80,7 @@ private:
     int sdlWidth_ = 0, sdlHeight_ = 0, systemWidth_ = 0, systemHeight_ = 0;
     bool bottomUp_ = false;  // the renderer's viewport counts from the bottom (OpenGL)
     float scaleX_ = 1, scaleY_ = 1;
+    bool presented_ = false;
 };
 
 }  // namespace engine
