@@ -32,6 +32,15 @@ struct Cluster {
     std::string skipReason;
     std::string failure;
 };
+
+// Appends what fd gives until its end, then closes it.
+void ReadToEnd(int fd, std::string& out) {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    close(fd);
+}
+
 Cluster& TheCluster() {
     static Cluster c;
     return c;
@@ -122,10 +131,7 @@ int RunProgram(const std::vector<std::string>& args, std::string& out) {
         close(pipeFds[0]);
         return -1;
     }
-    char buffer[65536];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
+    ReadToEnd(pipeFds[0], out);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -253,10 +259,7 @@ bool ServerProcess::Start() {
     if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 10);
     if (port_ == 0) {
         startError_.clear();
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0) startError_.append(buffer, static_cast<size_t>(n));
-        close(errPipe[0]);
+        ReadToEnd(errPipe[0], startError_);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
