@@ -22,6 +22,7 @@
 #include "app/InputRecorder.h"
 #include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
+#include "game/core/SceneIndexes.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
@@ -207,11 +208,16 @@ int RunWindow(const Options& options) {
         // resting lines from them). While it is open the window may grow wider, which shows the
         // walls' outer art, but the play area does not get narrower, which would cut the walls
         // and the penguin: bars take up the difference until the next scene.
+        // The logo and the splash show once: when one closes, its pictures that the next scene
+        // does not draw leave the GPU soon rather than after the usual long wait.
         uint64_t shapedScene = 0;
+        int shapedIndex = -1;
         auto keepRunShape = [&] {
             const engine::Scene* scene = engine.mainScene();
             if (!scene || scene->serial() == shapedScene) return;
+            if (shapedIndex == kLogoScene || shapedIndex == ToIndex(SceneIndexes::SPLASH)) renderer.ReleaseLeftBehind();
             shapedScene = scene->serial();
+            shapedIndex = scene->buildIndex();
             window.SetNarrowestAspect(scene->buildIndex() == content::kGameplayScene ? screen.aspect() : 0);
             applyGeometry();
         };

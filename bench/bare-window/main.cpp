@@ -2,10 +2,12 @@
 // (same size rule, flags, renderer and vsync request as the game's SDL backend), clears it to
 // black and presents. Nothing else: no assets, no sound, no engine.
 //
-//   bare-window [--frames N] [--loop]
+//   bare-window [--frames N] [--loop] [--textured]
 //     --frames N  quit after N presents (default: stay until the window is closed or killed)
 //     --loop      present every frame at the display's rate, as a still screen that redraws;
 //                 without it the program presents once and then only waits for events
+//     --textured  draw one blended textured quad (a 64x64 picture) on every present: the least
+//                 any game frame draws, so software GL loads and compiles what texturing needs
 //
 // With PS_FIRST_PRESENT_STAMP set in the environment it prints "first present <seconds>" to
 // stderr right after the first present, in CLOCK_MONOTONIC seconds, as the game does.
@@ -17,11 +19,12 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "bare-window: %s\nusage: bare-window [--frames N] [--loop]\n", why);
+    std::fprintf(stderr, "bare-window: %s\nusage: bare-window [--frames N] [--loop] [--textured]\n", why);
     return 2;
 }
 
@@ -53,10 +56,12 @@ void StampFirstPresent() {
 
 int main(int argc, char** argv) {
     long frames = -1;
-    bool loop = false;
+    bool loop = false, textured = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--loop") == 0) {
             loop = true;
+        } else if (std::strcmp(argv[i], "--textured") == 0) {
+            textured = true;
         } else if (std::strcmp(argv[i], "--frames") == 0) {
             if (i + 1 >= argc) return Usage("--frames needs a number");
             char* end = nullptr;
@@ -93,6 +98,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    SDL_Texture* picture = nullptr;
+    if (textured) {
+        std::vector<Uint32> pixels(64 * 64);
+        for (int i = 0; i < 64 * 64; ++i) pixels[i] = ((i / 64 + i % 64) & 8) ? 0xffffffffu : 0x80ff8000u;
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        if (!picture || SDL_UpdateTexture(picture, nullptr, pixels.data(), 64 * 4) != 0) {
+            std::fprintf(stderr, "bare-window: cannot make the picture: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    }
+
     // The display's rate paces the loop where vsync does not (a virtual display).
     SDL_DisplayMode mode{};
     const int rate = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -104,6 +122,10 @@ int main(int argc, char** argv) {
         if (presented == 0 || loop) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
+            if (picture) {
+                const SDL_Rect where{w / 4, h / 4, w / 2, w / 2};
+                SDL_RenderCopy(renderer, picture, nullptr, &where);
+            }
             SDL_RenderPresent(renderer);
             if (presented++ == 0) StampFirstPresent();
         } else {
@@ -121,6 +143,7 @@ int main(int argc, char** argv) {
             quit = true;
         }
     }
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

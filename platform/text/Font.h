@@ -28,9 +28,11 @@ struct AtlasGlyph {
 // texture `version` goes up whenever its pixels change.
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    // A screen of menu text fits in one page of this size; a larger one would hold mostly
+    // nothing, twice (the pixels here and the backend's copy).
+    static constexpr int kPageSize = 512;
     static constexpr int kPadding = 1;
-    static constexpr int kMaxPages = 4;  // 4 MB each
+    static constexpr int kMaxPages = 16;  // 1 MB each
 
     const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
     // Reserves a w x h area; false if it cannot fit in an empty page, or every page is full

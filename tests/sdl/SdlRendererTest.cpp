@@ -213,4 +213,59 @@ TEST_F(SdlRendererTest, DrawsOnlyInsideThePlayAreaAndReadsItBack) {
     EXPECT_EQ(rgba[2], 0);
 }
 
+TEST_F(SdlRendererTest, PicturesOutOfViewWaitForTheirFirstDrawAndAClosedShownOnceSceneLetsItsPicturesGo) {
+    auto red = Texture::Create("red", 1, 1, {255, 0, 0, 255});
+    auto blue = Texture::Create("blue", 1, 1, {0, 0, 255, 255});
+    // A quad wholly out of view is not drawn, so its picture is not uploaded yet.
+    DrawList list;
+    list.Add(Quad({0, 0, 100, 200}, {1, 1, 1, 1}, red.get()));
+    list.Add(Quad({100, 0, 100, 200}, {1, 1, 1, 1}, blue.get()));  // a page waiting to the right
+    Frame(list);
+    EXPECT_EQ(renderer->uploadedTextureCount(), 1);
+    list.Clear();
+    list.Add(Quad({-1, 0, 100, 200}, {1, 1, 1, 1}, blue.get()));  // one pixel column still shows
+    Frame(list);
+    EXPECT_RGB(At(50, 100), 0, 0, 255);
+    EXPECT_EQ(renderer->uploadedTextureCount(), 2);
+
+    // Nor is a picture scaled to nothing (a closed page) uploaded.
+    auto green = Texture::Create("green", 1, 1, {0, 255, 0, 255});
+    list.Add(Quad({50, 50, 0, 0}, {1, 1, 1, 1}, green.get()));
+    Frame(list);
+    EXPECT_EQ(renderer->uploadedTextureCount(), 2);
+
+    // The scene that drew red closes; the next one's first list names blue and green (drawn or
+    // not): red goes before that list is drawn, and comes back whole if drawn again.
+    renderer->ReleaseLeftBehind();
+    Frame(list);
+    EXPECT_EQ(renderer->uploadedTextureCount(), 1);
+    Frame(list);
+    EXPECT_EQ(renderer->uploadedTextureCount(), 1);
+    list.Add(Quad({0, 0, 100, 100}, {1, 1, 1, 1}, red.get()));
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 255, 0, 0);
+    EXPECT_RGB(At(50, 20), 0, 0, 255);
+
+    // A picture from a file that no quad shows for two seconds waits in its file (what comes
+    // into view sooner keeps its pixels); shown, it is read back.
+    TempFolder dir;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(*green, png));
+    dir.Write("green.png", png);
+    std::string error;
+    auto picture = LoadImageFile(dir / "green.png", error);
+    ASSERT_NE(picture, nullptr) << error;
+    list.Clear();
+    list.Add(Quad({0, 0, 100, 200}, {1, 1, 1, 1}, blue.get()));
+    list.Add(Quad({-100, 0, 100, 200}, {1, 1, 1, 1}, picture.get()));
+    Frame(list);
+    EXPECT_FALSE(picture->pixels.empty());
+    for (int i = 0; i < 120; ++i) Frame(list);
+    EXPECT_TRUE(picture->pixels.empty());
+    list.Add(Quad({0, 0, 100, 100}, {1, 1, 1, 1}, picture.get()));
+    Frame(list);
+    EXPECT_RGB(At(50, 150), 0, 255, 0);
+    EXPECT_RGB(At(50, 50), 0, 0, 255);
+}
+
 }  // namespace

@@ -18,6 +18,12 @@ constexpr uint64_t kEvictAfterFrames = 600;
 // Pictures that are only on the GPU come back from their files, which takes long enough to show
 // in a frame: they stay for ten minutes unused (a menu visited again after a run is instant).
 constexpr uint64_t kEvictOnlyCopyAfterFrames = 60 * 60 * 10;
+// How long ReleaseLeftBehind waits at most for the next scene's list.
+constexpr uint64_t kLeftBehindWaitFrames = 60;
+// A picture from a file out of view this many pictures after it was first named, and never
+// uploaded, goes back to its file (a closed menu page); what scrolls into view sooner (a hazard
+// coming down) keeps its pixels and shows without a read.
+constexpr uint64_t kSetAsideAfterFrames = 120;
 // A repeating quad is split into at most this many pieces per axis.
 constexpr int kMaxRepeatSplits = 32;
 
@@ -28,6 +34,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    setAside_.reserve(64);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -77,6 +84,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         pixels = reread.data();
     }
     if (!pixels) return nullptr;
+    if (!outOfView_.empty()) outOfView_.erase(texture.id);
     Entry& e = textures_[texture.id];
     e.lastUsed = frame_;
     if (e.texture && (e.width != texture.width || e.height != texture.height)) {
@@ -176,11 +184,44 @@ void SdlRenderer::AddRepeatingQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_
 void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
     batches_ = 0;
     batchTexture_ = nullptr;
+    if (sweepPending_) {
+        // The list drawn just after the change may still be the closed scene's; the next
+        // scene's is the first that brings a texture not uploaded yet (or a second later, the
+        // next scene's own list in any case).
+        bool fresh = frame_ - leftBehindBefore_ > kLeftBehindWaitFrames;
+        for (const DrawItem& item : list.items())
+            if (!fresh && item.texture && !textures_.contains(item.texture->id)) fresh = true;
+        if (fresh) ReleaseLeftBehindNotIn(list);
+    }
     // Untextured geometry blends with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const float top = static_cast<float>(area_.y + area_.height), left = static_cast<float>(area_.x);
+    const PlayArea::Box shown = area_.Bleed();
+    const float clipLeft = static_cast<float>(shown.x), clipRight = static_cast<float>(shown.x + shown.width);
+    const float clipTop = static_cast<float>(shown.y), clipBottom = static_cast<float>(shown.y + shown.height);
     for (const DrawItem& item : list.items()) {
         if (item.color.a <= 0) continue;
+        Vec2 pixels[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 s = item.space == DrawItem::Space::World ? worldToScreen.Apply(item.corners[i]) : item.corners[i];
+            pixels[i] = {left + s.x, top - s.y};
+        }
+        // A quad wholly outside what is shown (a menu page waiting off to the side) or with no
+        // area (a page scaled to nothing while closed) is not drawn. Its picture is uploaded
+        // when it first shows; until then a picture from a file waits in its file, not here.
+        const float minX = std::min({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+        const float maxX = std::max({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+        const float minY = std::min({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+        const float maxY = std::max({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+        const Vec2 d0 = pixels[2] - pixels[0], d1 = pixels[3] - pixels[1];
+        if (maxX <= clipLeft || minX >= clipRight || maxY <= clipTop || minY >= clipBottom ||
+            std::fabs(d0.x * d1.y - d0.y * d1.x) < 1e-6f) {
+            if (item.texture && releasePixels_ && !item.texture->sourceFile.empty() && !item.texture->pixels.empty()) {
+                const uint64_t since = outOfView_.try_emplace(item.texture->id, frame_).first->second;
+                if (frame_ - since >= kSetAsideAfterFrames) setAside_.push_back(item.texture);
+            }
+            continue;
+        }
         SDL_Texture* tex = nullptr;
         if (item.texture) {
             tex = Upload(*item.texture);
@@ -190,16 +231,39 @@ void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
             Flush();
             batchTexture_ = tex;
         }
-        Vec2 pixels[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec2 s = item.space == DrawItem::Space::World ? worldToScreen.Apply(item.corners[i]) : item.corners[i];
-            pixels[i] = {left + s.x, top - s.y};
-        }
         const SDL_Color color{ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
         if (item.texture && item.texture->repeat) AddRepeatingQuad(pixels, item.uv, color);
         else AddQuad(pixels, item.uv, color);
     }
     Flush();
+    // Out of view all frame long (not drawn by another quad either): back to its file.
+    for (const Texture* t : setAside_) {
+        if (!textures_.contains(t->id)) const_cast<Texture*>(t)->ReleasePixels();
+        outOfView_.erase(t->id);
+    }
+    setAside_.clear();
+}
+
+void SdlRenderer::ReleaseLeftBehind() {
+    leftBehindBefore_ = frame_;
+    sweepPending_ = true;
+}
+
+void SdlRenderer::ReleaseLeftBehindNotIn(const DrawList& list) {
+    sweepPending_ = false;
+    for (const DrawItem& item : list.items()) {
+        if (!item.texture) continue;
+        auto found = textures_.find(item.texture->id);
+        if (found != textures_.end()) found->second.lastUsed = frame_;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::EndFrame() {

@@ -19,8 +19,12 @@ namespace engine {
 // a texture. Engine textures are uploaded by id on first use and again when their version
 // changes; textures not drawn for a while are released. A picture read from a file gives up its
 // pixels once uploaded (the GPU copy is the only one; see Texture::sourceFile): it is released
-// only after a long while unused, since drawing it again means reading its file again. Repeat-wrapped textures (scrolling
-// materials) are drawn by splitting a quad where its texture coordinates cross a whole number.
+// only after a long while unused, since drawing it again means reading its file again. A quad
+// out of view or with no area is not drawn: its picture is uploaded when it first shows, and a
+// picture from a file that no quad shows for a while (two seconds of pictures) lets its pixels
+// go until then. Repeat-wrapped textures
+// (scrolling materials) are drawn by splitting a quad where its texture coordinates cross a
+// whole number.
 class SdlRenderer : public RenderBackend {
 public:
     // Does not own the SDL renderer.
@@ -43,6 +47,12 @@ public:
     void Draw(const DrawList& list, const Affine2& worldToScreen);
     // Releases textures unused for a while; call once per frame after drawing.
     void EndFrame();
+
+    // A scene shown once (the logo, the splash) has closed: once the next scene's list comes
+    // (the first that brings a texture not uploaded yet, or a second later), every texture that
+    // list does not name, seen or not, is released before it is drawn, whatever its usual wait:
+    // the next scene's uploads do not pile onto the closed scene's pictures.
+    void ReleaseLeftBehind();
 
     // What is shown of the game as it is now (before present): the play area and the world
     // drawn on under a phone's insets, RGBA rows top to bottom.
@@ -69,14 +79,19 @@ private:
     void AddQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
     void AddRepeatingQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
     void Flush();
+    void ReleaseLeftBehindNotIn(const DrawList& list);
 
     SDL_Renderer* renderer_;
     PlayArea area_;
     std::unordered_map<uint32_t, Entry> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<const Texture*> setAside_;  // this Draw's pictures out of view long enough
+    std::unordered_map<uint32_t, uint64_t> outOfView_;  // pictures never uploaded: first frame out of view
     SDL_Texture* batchTexture_ = nullptr;
     uint64_t frame_ = 0;
+    uint64_t leftBehindBefore_ = 0;  // the last frame drawn before ReleaseLeftBehind
+    bool sweepPending_ = false;
     int batches_ = 0;
     bool warnedGeometry_ = false;
     bool releasePixels_ = true;
