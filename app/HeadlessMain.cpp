@@ -13,6 +13,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/LeaderboardClient.h"
 #include "app/RunKeeper.h"
 #include "app/RunRecord.h"
 #include "content/RunnerView.h"
@@ -281,6 +282,8 @@ int RunHeadless(const Options& given) {
         recorder.Begin(engine, options, options.seed, "headless");
         auto& keeper = engine.Service<RunKeeper>();
         keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string(), .where = "headless"});
+        // Headless, the runs waiting are given a while to go before the program ends.
+        ConnectLeaderboard(engine, keeper, options, dataDir, false, 20);
         for (int every : script.dumpEvery) recorder.DumpEvery(every);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
@@ -374,6 +377,7 @@ int RunHeadless(const Options& given) {
                                      ResultText(reached));
         }
         keeper.End();
+        engine.Service<LeaderboardClient>().End();
         if (!recorder.End(engine)) {
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the record could not all be written");
             if (status == 0) status = 1;

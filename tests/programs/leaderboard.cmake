@@ -1,0 +1,9 @@
+# The game as the world leaderboard's client, against a real server it starts on 127.0.0.1: a
+# finished headless run is sent and listed; with the server down it waits in the outbox and goes
+# when the server is back; a refused run is kept with its reason and never sent again.
+if(TARGET penguin-shaft-server)
+  add_test(NAME program.leaderboard_client
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/leaderboard_test.sh $<TARGET_FILE:penguin-shaft>
+            $<TARGET_FILE:penguin-shaft-server> ${CMAKE_BINARY_DIR}/tests/leaderboard_client)
+  set_tests_properties(program.leaderboard_client PROPERTIES TIMEOUT 300)
+endif()
