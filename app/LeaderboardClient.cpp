@@ -231,8 +231,9 @@ bool LeaderboardClient::SendWaiting() {
         const std::string path = (fs::path(settings_.outbox) / name).string();
         std::string body, why;
         if (engine::StoreFile::Read(path, body, why, kRunFileLimit) != engine::StoreFile::ReadResult::Read) {
-            engine::Log::Warning("leaderboard: " + path + " cannot be read (" + why + "); it is left there and not sent");
+            engine::Log::Warning("leaderboard: " + path + " cannot be read (" + why + "); it is set aside as " + path + ".unreadable and not sent");
             fs::rename(path, path + ".unreadable", ec);
+            if (ec) reached = false;  // still there: tried again after the wait, not at once
             continue;
         }
         const json parsed = json::parse(body, nullptr, false);

@@ -28,11 +28,11 @@ void BuildWorld(SceneKit& kit, const menu::Fonts& fonts, engine::SceneObject* ca
     const menu::Words* tabWords[] = {&texts::kMine, &texts::kWorld, &texts::kToday};
     const char* tabNames[] = {"RecordsTabMine", "RecordsTabWorld", "RecordsTabToday"};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* tab = kit.Button(tabNames[i], panel, {.position = {-270.f + 270.f * static_cast<float>(i), 250}, .size = {250, 100}},
+        engine::Button* tab = kit.Button(tabNames[i], panel, {.position = {-270.f + 270.f * static_cast<float>(i), 262}, .size = {250, 90}},
                                          {.sprite = "ui/panel_dim"});
-        menu::LocalLabel(kit, fonts, std::string(tabNames[i]) + "Label", tab->gameObject(), {.position = {0, 4}, .size = {230, 80}},
+        menu::LocalLabel(kit, fonts, std::string(tabNames[i]) + "Label", tab->gameObject(), {.position = {0, 4}, .size = {230, 72}},
                          *tabWords[i], 44, menu::kSnow);
-        view.tabMarks[i] = kit.Panel(std::string(tabNames[i]) + "Mark", tab->gameObject(), {.position = {0, -44}, .size = {200, 10}},
+        view.tabMarks[i] = kit.Panel(std::string(tabNames[i]) + "Mark", tab->gameObject(), {.position = {0, -38}, .size = {200, 10}},
                                      {.color = menu::kGold})->gameObject();
         menu::ClickSound(tab);
         const auto which = static_cast<WorldListsView::Tab>(i);
@@ -43,14 +43,14 @@ void BuildWorld(SceneKit& kit, const menu::Fonts& fonts, engine::SceneObject* ca
     view.lists = lists;
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
-        const float y = 150 - 58 * static_cast<float>(i);
+        const float y = 180 - 58 * static_cast<float>(i);
         WorldListsView::Row row;
         row.object = kit.Panel("WorldRow" + n, lists, {.position = {0, y}, .size = {800, 54}}, {.sprite = "ui/panel_dim"})->gameObject();
         row.place = menu::NumberLabel(kit, fonts, "WorldPlace" + n, row.object, {.position = {-345, 0}, .size = {80, 50}}, 34,
                                       menu::kIce, engine::TextAnchor::MiddleRight);
-        row.name = menu::NumberLabel(kit, fonts, "WorldName" + n, row.object, {.position = {-80, 0}, .size = {420, 50}}, 34,
+        row.name = menu::NumberLabel(kit, fonts, "WorldName" + n, row.object, {.position = {-63, 0}, .size = {470, 50}}, 34,
                                      menu::kSnow, engine::TextAnchor::MiddleLeft);
-        row.score = menu::NumberLabel(kit, fonts, "WorldScore" + n, row.object, {.position = {235, 0}, .size = {170, 50}}, 36,
+        row.score = menu::NumberLabel(kit, fonts, "WorldScore" + n, row.object, {.position = {248, 0}, .size = {144, 50}}, 36,
                                       menu::kGold, engine::TextAnchor::MiddleRight);
         engine::Button* watch = kit.Button("WorldWatch" + n, row.object, {.position = {360, 0}, .size = {64, 50}},
                                            {.sprite = "ui/button_wide_green"});
@@ -70,16 +70,18 @@ void BuildWorld(SceneKit& kit, const menu::Fonts& fonts, engine::SceneObject* ca
                      menu::kGold);
     view.reason = menu::NumberLabel(kit, fonts, "WorldRefusedReason", view.refused, {.position = {0, -40}, .size = {760, 120}}, 34,
                                     menu::kSnow);
-    view.placeLine = kit.Element("WorldPlaceLine", lists, {.position = {0, -440}, .size = {780, 70}});
-    menu::LocalLabel(kit, fonts, "WorldPlaceLabel", view.placeLine, {.position = {-120, 0}, .size = {460, 70}}, texts::kYourPlace, 42,
+    view.placeLine = kit.Element("WorldPlaceLine", lists, {.position = {0, -405}, .size = {780, 60}});
+    menu::LocalLabel(kit, fonts, "WorldPlaceLabel", view.placeLine, {.position = {-120, 0}, .size = {460, 60}}, texts::kYourPlace, 42,
                      menu::kSnow, engine::TextAnchor::MiddleRight);
-    view.placeValue = menu::NumberLabel(kit, fonts, "WorldPlaceValue", view.placeLine, {.position = {200, 0}, .size = {160, 70}}, 50,
+    view.placeValue = menu::NumberLabel(kit, fonts, "WorldPlaceValue", view.placeLine, {.position = {200, 0}, .size = {160, 60}}, 48,
                                         menu::kGold, engine::TextAnchor::MiddleLeft);
 
-    view.refusal = kit.Element("RunRefused", panel, {.position = {0, 555}, .size = {820, 110}});
-    menu::LocalLabel(kit, fonts, "RunRefusedLabel", view.refusal, {.position = {0, 28}, .size = {820, 48}}, texts::kRunRefused, 32,
+    // Over the trophy, on a plate of its own, so the reason reads on the page's snowy rim.
+    view.refusal = menu::Layer(
+        kit.Panel("RunRefused", panel, {.position = {0, 400}, .size = {800, 170}}, {.sprite = "ui/panel_dim"})->gameObject());
+    menu::LocalLabel(kit, fonts, "RunRefusedLabel", view.refusal, {.position = {0, 45}, .size = {740, 56}}, texts::kRunRefused, 40,
                      menu::kGold);
-    view.refusalText = menu::NumberLabel(kit, fonts, "RunRefusedReason", view.refusal, {.position = {0, -24}, .size = {820, 56}}, 26,
+    view.refusalText = menu::NumberLabel(kit, fonts, "RunRefusedReason", view.refusal, {.position = {0, -28}, .size = {740, 90}}, 32,
                                          menu::kSnow);
 
     // --- asked once: take part, under a name the player can change with a tap ---
@@ -111,7 +113,9 @@ void Build(engine::Scene& scene) {
     menu::TapShield(kit, "LeaderboardShade", canvas);
     engine::SceneObject* panel = kit.Panel("LeaderboardPanel", canvas, {.size = {900, 1260}}, {.sprite = "ui/panel"})->gameObject();
     auto* page = panel->AddComponent<LeaderboardPage>();
-    kit.Panel("Trophy", panel, {.position = {0, 400}, .size = {190, 190}}, {.color = menu::kGold, .sprite = "ui/icon_trophy"});
+    engine::SceneObject* trophy =
+        kit.Panel("Trophy", panel, {.position = {0, 400}, .size = {190, 190}}, {.color = menu::kGold, .sprite = "ui/icon_trophy"})
+            ->gameObject();
     // With a world leaderboard the page has tabs where the title was, and the player's own rows
     // go on the first tab; without one it is the page it always was.
     const WorldBoard* world = scene.engine().FindService<WorldBoard>();
@@ -121,6 +125,7 @@ void Build(engine::Scene& scene) {
     if (withWorld) {
         home = kit.Element("LeaderboardMine", panel, UIPlace::Fill());
         view->mine = home;
+        view->trophy = trophy;
         BuildWorld(kit, fonts, canvas, panel, *view);
     } else {
         menu::LocalLabel(kit, fonts, "LeaderboardTitle", panel, {.position = {0, 250}, .size = {760, 110}}, texts::kRecords, 76,

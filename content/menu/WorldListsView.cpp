@@ -32,6 +32,7 @@ void WorldListsView::Start() {
     if (join) join->SetActive(!prefs.HasKey(PreferenceKeys::LeaderboardJoin));
     if (joinName) joinName->text = name_;
     if (board->refresh) board->refresh();
+    if (refusal) refusal->SetActive(false);
     Show(Tab::Mine);
 }
 
@@ -53,10 +54,11 @@ void WorldListsView::Draw() {
     auto* board = engine().FindService<WorldBoard>();
     if (!board || !board->enabled) return;
     seen_ = board->version;
-    if (refusal) refusal->SetActive(!board->refusal.empty());
-    if (!board->refusal.empty() && refusalText) {
-        // Said once: the next page opening no longer shows it.
-        refusalText->text = board->refusal;
+    if (!board->refusal.empty()) {
+        // Said once: it stays while this page is open, and the next opening no longer shows it.
+        if (refusal) refusal->SetActive(true);
+        if (trophy) trophy->SetActive(false);
+        if (refusalText) refusalText->text = board->refusal;
         board->refusal.clear();
     }
     if (tab_ == Tab::Mine) return;

@@ -31,6 +31,7 @@ public:
     engine::SceneObject* placeLine = nullptr;
     engine::Ref<engine::Text> placeValue;
     engine::SceneObject* refusal = nullptr;  // a run's refusal, over the page's top
+    engine::SceneObject* trophy = nullptr;   // hidden under the refusal
     engine::Ref<engine::Text> refusalText;
     engine::SceneObject* join = nullptr;     // the pop-up
     engine::Ref<engine::Text> joinName;
