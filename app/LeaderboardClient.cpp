@@ -24,6 +24,7 @@ using json = nlohmann::json;
 constexpr size_t kRunFileLimit = 512 * 1024;  // a body the server takes is at most 256 KiB
 constexpr size_t kAnswerLimit = 1024 * 1024;  // what is read of any answer
 constexpr int kListLength = 10;
+constexpr const char* kHeldFile = "held.json";  // the latest run finished before the player was asked
 
 bool IsWaitingFile(const std::string& name) {
     return name.rfind("run-", 0) == 0 && name.size() > 9 && name.compare(name.size() - 5, 5, ".json") == 0;
@@ -91,11 +92,22 @@ void LeaderboardClient::Open(LeaderboardSettings settings) {
         wantRun_ = id;
         wake_.notify_all();
     };
+    board.refusalShown = [this] {
+        std::lock_guard lock(mutex_);
+        markShown_ = true;
+        wake_.notify_all();
+    };
     board.joined = [this] {
-        if (!unasked_) return;
+        // The run held until the player answered (kept on disk, so a close in between loses it not).
+        const std::string held = (fs::path(settings_.outbox) / kHeldFile).string();
+        std::string text, why;
+        if (engine::StoreFile::Read(held, text, why, kRunFileLimit) != engine::StoreFile::ReadResult::Read) return;
+        const json run = json::parse(text, nullptr, false);
+        std::error_code ec;
+        fs::remove(held, ec);
+        if (!run.is_object() || !run.contains("record") || !run["record"].is_string()) return;
         auto& prefs = engine_.Service<engine::PreferenceStore>();
-        Queue(unasked_->first, unasked_->second, prefs.GetString(PreferenceKeys::LeaderboardName));
-        unasked_.reset();
+        Queue(run["record"].get<std::string>(), run.value("board", "") == "daily", prefs.GetString(PreferenceKeys::LeaderboardName));
     };
     std::error_code ec;
     for (fs::directory_iterator it(settings_.outbox, ec), end; !ec && it != end; it.increment(ec))
@@ -111,7 +123,10 @@ void LeaderboardClient::RunFinished(const std::string& record, bool daily) {
     const std::string join = prefs.GetString(PreferenceKeys::LeaderboardJoin);
     if (join == "no") return;
     if (join != "yes") {
-        unasked_ = {record, daily};
+        const json held = {{"board", daily ? "daily" : "all"}, {"record", record}};
+        const std::string failure =
+            engine::StoreFile::WriteAtomically(settings_.outbox, (fs::path(settings_.outbox) / kHeldFile).string(), held.dump());
+        if (!failure.empty()) engine::Log::Error("leaderboard: the run cannot be held until the player answers: " + failure);
         return;
     }
     std::string name = prefs.GetString(PreferenceKeys::LeaderboardName);
@@ -164,7 +179,7 @@ void LeaderboardClient::Post(Answer answer) {
     answers_.push_back(std::move(answer));
 }
 
-void LeaderboardClient::ReportRefusals() {
+void LeaderboardClient::ReportRefusals(bool markShown) {
     // A refusal not yet shown (the game closed before its page opened) is shown at this start.
     std::error_code ec;
     for (fs::directory_iterator it(settings_.outbox, ec), end; !ec && it != end; it.increment(ec)) {
@@ -174,20 +189,31 @@ void LeaderboardClient::ReportRefusals() {
         if (engine::StoreFile::Read(it->path().string(), text, why, kRunFileLimit) != engine::StoreFile::ReadResult::Read) continue;
         json kept = json::parse(text, nullptr, false);
         if (!kept.is_object() || !kept.contains("error") || !kept["error"].is_string() || kept.value("shown", false)) continue;
-        Post({.kind = Answer::Kind::RunRefused, .text = Shown(kept["error"].get<std::string>(), 300)});
+        if (!markShown) {
+            Post({.kind = Answer::Kind::RunRefused, .text = Shown(kept["error"].get<std::string>(), 300)});
+            continue;
+        }
         kept["shown"] = true;
-        engine::StoreFile::WriteAtomically(settings_.outbox, it->path().string(), kept.dump());
+        const std::string failure = engine::StoreFile::WriteAtomically(settings_.outbox, it->path().string(), kept.dump());
+        if (!failure.empty()) engine::Log::Warning("leaderboard: " + it->path().string() + " cannot be marked shown: " + failure);
     }
 }
 
 void LeaderboardClient::Work() {
-    ReportRefusals();
+    ReportRefusals(false);
     double backoff = 0;
     auto retryAt = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (!stop_) {
         const auto now = std::chrono::steady_clock::now();
         const bool sendDue = !outboxEmpty_ && (outboxChanged_ || now >= retryAt) && (draining_ || now >= retryAt);
+        if (markShown_) {
+            markShown_ = false;
+            lock.unlock();
+            ReportRefusals(true);
+            lock.lock();
+            continue;
+        }
         if (!sendDue && !wantLists_ && wantRun_ == 0) {
             if (outboxEmpty_) wake_.wait(lock);
             else wake_.wait_until(lock, retryAt);
@@ -267,7 +293,7 @@ bool LeaderboardClient::SendWaiting() {
         // Refused: kept with its reason, never sent again.
         const std::string reason = ReasonOf(res);
         const std::string kept = (fs::path(settings_.outbox) / ("refused-" + name.substr(4))).string();
-        const json refused = {{"error", reason}, {"status", res->status}, {"shown", true},
+        const json refused = {{"error", reason}, {"status", res->status}, {"shown", false},
                               {"body", parsed.is_object() ? parsed : json(body)}};
         const std::string failure = engine::StoreFile::WriteAtomically(settings_.outbox, kept, refused.dump());
         if (failure.empty()) fs::remove(path, ec);

@@ -35,7 +35,8 @@ public:
     ~LeaderboardClient() override;
 
     void Open(LeaderboardSettings settings);
-    // A run has finished: sent if the player takes part, kept until asked if not yet asked.
+    // A run has finished: sent if the player takes part; the latest is held (outbox/held.json)
+    // until the player is asked, and sent on a yes.
     void RunFinished(const std::string& record, bool daily);
     // Stops the thread, first waiting up to drainSeconds for the runs waiting to go.
     void End();
@@ -55,7 +56,8 @@ private:
 
     void Queue(const std::string& record, bool daily, const std::string& name);
     void Work();
-    void ReportRefusals();
+    // Shows the refusals not yet shown (post), or marks them all shown.
+    void ReportRefusals(bool markShown);
     // Sends the outbox's runs in order; false when the server could not be reached.
     bool SendWaiting();
     bool FetchList(bool daily);
@@ -66,7 +68,6 @@ private:
     LeaderboardSettings settings_;
     bool open_ = false;
     long long serial_ = 0;
-    std::optional<std::pair<std::string, bool>> unasked_;  // the latest run, until the player answers
 
     std::thread thread_;
     std::mutex mutex_;
@@ -75,6 +76,7 @@ private:
     bool draining_ = false;
     bool wantLists_ = false;
     bool outboxChanged_ = false;
+    bool markShown_ = false;
     long long wantRun_ = 0;
     bool outboxEmpty_ = true;
     std::condition_variable drained_;

@@ -44,6 +44,8 @@ public:
     std::function<void(long long id)> watch;
     // The player has just said yes to taking part: runs waiting are sent.
     std::function<void()> joined;
+    // The page has shown the refusal: it is not shown again, at this start or the next.
+    std::function<void()> refusalShown;
 };
 
 }  // namespace content

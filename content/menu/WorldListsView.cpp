@@ -60,6 +60,7 @@ void WorldListsView::Draw() {
         if (trophy) trophy->SetActive(false);
         if (refusalText) refusalText->text = board->refusal;
         board->refusal.clear();
+        if (board->refusalShown) board->refusalShown();
     }
     if (tab_ == Tab::Mine) return;
     const WorldList& list = tab_ == Tab::World ? board->world : board->today;

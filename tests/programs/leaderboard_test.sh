@@ -67,6 +67,33 @@ grep -q 'the server refused the run: .*Level' refused.log || fail "the refusal i
 grep -q 'refused' again.log && fail "the refused run was sent again: $(grep leaderboard again.log)"
 [[ -z $(ls refused/outbox/run-*.json 2>/dev/null) ]] || fail "the refused run waits to be sent again"
 top | grep -q 'Tester Three' && fail "the refused run is listed"
+# Its reason is shown on the records page once: at the next opening, then never again.
+printf 'every 300 dump\nat 3000 quit\n' >page.txt
+for opening in 1 2; do
+  "$game" --headless --start-scene 4 --data-dir refused --leaderboard "http://127.0.0.1:$port" --script page.txt \
+    >page$opening.jsonl 2>page$opening.log || fail "the records page failed: $(cat page$opening.log)"
+done
+grep -q '"RunRefusedReason":{"active":true,"text":"the stored value Level is 2000000' page1.jsonl ||
+  fail "the records page does not show the refusal's reason: $(tail -1 page1.jsonl | grep -o '"RunRefused[^}]*}' | head -2)"
+grep -q '"RunRefused":{"active":true' page2.jsonl && fail "the refusal is shown again at the next opening"
+grep -q '"WorldLoading"' page1.jsonl || fail "the page has no world lists: $(tail -1 page1.jsonl | head -c 300)"
+
+# Not asked yet: the run is held, not sent; a yes on the records page's pop-up sends it under
+# the name the pop-up offered.
+printf 'at 900 quit\n' >script.txt
+"$game" --headless --seed 4 --start-scene 5 --pref FirstGame=int:1 --pref FirstPenguin=int:1 --autoplay \
+  --autoplay-die-after 5 --script script.txt --data-dir held --leaderboard "http://127.0.0.1:$port" >held.jsonl 2>held.log ||
+  fail "the unasked run failed: $(cat held.log)"
+[[ -f held/outbox/held.json ]] || fail "the unasked run is not held: $(ls -a held/outbox)"
+grep -q 'counted' held.log && fail "a run was sent before the player was asked"
+printf 'at 5 dump\nat 10 click JoinYes\nat 600 quit\n' >join.txt
+"$game" --headless --start-scene 4 --data-dir held --leaderboard "http://127.0.0.1:$port" --script join.txt \
+  >join.jsonl 2>join.log || fail "the pop-up's run failed: $(cat join.log)"
+name=$(head -1 join.jsonl | grep -o '"JoinName":{"active":true,"text":"[^"]*"' | sed 's/.*"text":"//; s/"$//')
+[[ $name =~ ^[A-Za-z]+\ [0-9]{4}$ ]] || fail "the pop-up offers no generated name: '$name'"
+grep -q 'the run was counted' join.log || fail "the held run was not sent on a yes: $(grep leaderboard join.log)"
+top | grep -q "\"name\":\"$name\"" || fail "the held run is not listed under $name"
+[[ ! -e held/outbox/held.json ]] || fail "the held run is still held"
 
 # A bad address is a bad argument naming it, before anything runs.
 for bad in "ftp://127.0.0.1" "http://user@127.0.0.1" "http://127.0.0.1:99999" "http://127.0.0.1/runs?x=1" "http://"; do
