@@ -71,7 +71,17 @@ httplib::Client MakeClient(const ServerAddress& a) {
 
 LeaderboardClient::LeaderboardClient(engine::Engine& engine) : engine_(engine) {}
 
-LeaderboardClient::~LeaderboardClient() { End(); }
+LeaderboardClient::~LeaderboardClient() {
+    // The engine is going: the thread is stopped without waiting for the outbox or touching
+    // the other services (End has done both on the front ends' own way out).
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        wake_.notify_all();
+    }
+    thread_.join();
+}
 
 void LeaderboardClient::Open(LeaderboardSettings settings) {
     if (open_) return;
