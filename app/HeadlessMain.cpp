@@ -13,6 +13,9 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#ifndef __EMSCRIPTEN__
+#include "app/LeaderboardClient.h"
+#endif
 #include "app/RunKeeper.h"
 #include "app/RunRecord.h"
 #include "content/RunnerView.h"
@@ -281,6 +284,13 @@ int RunHeadless(const Options& given) {
         recorder.Begin(engine, options, options.seed, "headless");
         auto& keeper = engine.Service<RunKeeper>();
         keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string(), .where = "headless"});
+#ifndef __EMSCRIPTEN__
+        // Headless, the runs waiting are given a while to go before the program ends.
+        ConnectLeaderboard(engine, keeper, options, dataDir, false, 20);
+#else
+        if (!options.leaderboard.empty())
+            engine::Log::Warning("--leaderboard: the Node.js runner has no network client; no run is sent");
+#endif
         for (int every : script.dumpEvery) recorder.DumpEvery(every);
         if (!OpenStartScene(engine, options.startScene, error)) return BadInput(error);
 
@@ -374,6 +384,9 @@ int RunHeadless(const Options& given) {
                                      ResultText(reached));
         }
         keeper.End();
+#ifndef __EMSCRIPTEN__
+        engine.Service<LeaderboardClient>().End();
+#endif
         if (!recorder.End(engine)) {
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the record could not all be written");
             if (status == 0) status = 1;

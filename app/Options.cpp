@@ -119,6 +119,8 @@ std::string UsageText() {
            "                         or the first run with --start-scene 5)\n"
            "  --headless             run without a window, sound or wall clock\n"
            "  --record FILE          write the run's input as a run record that --headless --replay plays\n"
+           "  --leaderboard URL      the world leaderboard's server (http://HOST[:PORT] or https://...);\n"
+           "                         finished runs are sent there when the player takes part\n"
            "headless only:\n"
            "  --fps N                fixed frame rate of the simulated clock, 3 to 1000 (default 60)\n"
            "  --frames N             stop after N frames (default: at `quit`, or 36000)\n"
@@ -272,6 +274,12 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
             if (!takeValue("a file")) return false;
             if (value.empty()) return bad("the file name is empty");
             o.record = value;
+        } else if (arg == "--leaderboard") {
+            if (!takeValue("a server address (http://127.0.0.1:8090, say)")) return false;
+            ServerAddress address;
+            std::string why;
+            if (!ParseServerAddress(value, address, why)) return bad(why);
+            o.leaderboard = value;
         } else if (arg == "--replay") {
             if (!takeValue("a run record file")) return false;
             if (value.empty()) return bad("the file name is empty");
@@ -334,6 +342,51 @@ bool ParseArguments(const std::vector<std::string>& argv, Options& o, std::strin
                                "(only --frames and --out may be added)";
             return false;
         }
+    return true;
+}
+
+std::string ServerAddress::Text() const {
+    return std::string(https ? "https://" : "http://") + host + ":" + std::to_string(port);
+}
+
+bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& why) {
+    ServerAddress a;
+    if (text.rfind("https://", 0) == 0) {
+        a.https = true;
+        text.remove_prefix(8);
+    } else if (text.rfind("http://", 0) == 0) {
+        text.remove_prefix(7);
+    } else {
+        why = "the address must start with http:// or https://";
+        return false;
+    }
+    if (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    const size_t colon = text.find(':');
+    const std::string_view host = text.substr(0, colon);
+    if (host.empty() || host.size() > 253) {
+        why = "the address has no host name (or one over 253 characters)";
+        return false;
+    }
+    for (size_t i = 0; i < host.size(); ++i) {
+        const char c = host[i];
+        const bool good = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          ((c == '-' || c == '.') && i > 0 && i + 1 < host.size() && host[i - 1] != '.');
+        if (!good) {
+            why = "the host may hold only letters, digits, '-' and '.' (no user, path, query or fragment)";
+            return false;
+        }
+    }
+    a.host = std::string(host);
+    a.port = a.https ? 443 : 80;
+    if (colon != std::string_view::npos) {
+        long long port = 0;
+        if (!engine::ParseWholeNumber(text.substr(colon + 1), 1, 65535, port)) {
+            why = "the port must be a whole number from 1 to 65535, and nothing may follow it but '/'";
+            return false;
+        }
+        a.port = static_cast<int>(port);
+    }
+    address = std::move(a);
     return true;
 }
 

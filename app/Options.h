@@ -42,6 +42,8 @@ struct Options {
     std::string daily;
     // The run's input is written there as a run record (a runner script with its header).
     std::string record;
+    // The world leaderboard's address (--leaderboard URL), as given; checked by ParseServerAddress.
+    std::string leaderboard;
     // Headless only.
     int fps = 60;
     // The play area in pixels (--screen WxH): the shaft's edges come from its shape, and tap
@@ -74,6 +76,18 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
 // cutting or turning the value. A key given twice is refused rather than one of its values
 // silently winning.
 bool ParseAddressOptions(std::string_view query, Options& options, std::string& error);
+// A leaderboard server's address, read strictly: http:// or https://, a host name (letters,
+// digits, '-' and '.') or an IPv4 address, an optional port from 1 to 65535, and nothing after
+// but an optional "/". No user, path, query or fragment, so nothing in it can reach a request
+// but the host and port.
+struct ServerAddress {
+    bool https = false;
+    std::string host;
+    int port = 0;          // the scheme's own when not given
+    std::string Text() const;  // "http://host:port"
+};
+// False with why (without the address) when text is not such an address.
+bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& why);
 // The --help text.
 std::string UsageText();
 // The language names --system-language accepts.

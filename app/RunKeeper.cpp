@@ -179,6 +179,7 @@ void RunKeeper::FinishRecord(bool finished) {
     const std::string name = kRunPrefix + std::to_string(nextSerial_++) + ".txt";
     if (Write(name, text)) Prune(kRunPrefix, static_cast<size_t>(std::max(0, settings_.lastRuns)));
     if (!finished) return;
+    if (settings_.afterRun) settings_.afterRun(text, !daily_.empty());
     RunRecord best;
     // A daily run counts for its day only, as its score does for the day's best and not the best.
     if (daily_.empty() && (!ReadKept(kBestFile, best, false) || !best.claimed || result.score > best.claimed->score))
@@ -194,14 +195,32 @@ void RunKeeper::FinishRecord(bool finished) {
 
 bool RunKeeper::WatchBest() {
     if (!open_ || watch_) return false;
-    Watch w;
-    if (!ReadKept(kBestFile, w.record, false)) {
+    RunRecord record;
+    if (!ReadKept(kBestFile, record, false)) {
         engine::Log::Warning("run records: there is no best run to watch");
         return false;
     }
+    return StartWatching(std::move(record), PathOf(kBestFile));
+}
+
+bool RunKeeper::WatchRecord(const std::string& text, const std::string& what) {
+    if (!open_ || watch_) return false;
+    RunRecord record;
+    std::string why;
+    if (text.size() > engine::kScriptSizeLimit || !ReadRunRecord(text, record, why)) {
+        engine::Log::Warning("run records: " + what + " is not a run record (" +
+                             (why.empty() ? std::string("too long") : why) + "); it is not watched");
+        return false;
+    }
+    return StartWatching(std::move(record), what);
+}
+
+bool RunKeeper::StartWatching(RunRecord record, const std::string& what) {
+    Watch w;
+    w.record = std::move(record);
     std::string error;
     if (!ParseRecordScript(w.record, w.script, error)) {
-        engine::Log::Warning("run records: " + PathOf(kBestFile) + ": " + error);
+        engine::Log::Warning("run records: " + what + ": " + error);
         return false;
     }
     w.lastFrame = w.script.commands.empty() ? 0 : w.script.commands.back().frame;

@@ -17,6 +17,9 @@ struct RunKeeperSettings {
     int dailyDays = 7;       // days of daily bests kept
     const char* where = "in the window";  // which front end records, for the header's first line
     std::function<void()> afterWrite;     // runs after each record written (the page's storage)
+    // Runs after a run has finished (not one left or unfinished), with its record and whether it
+    // was a daily run: the world leaderboard's client sends it.
+    std::function<void(const std::string& record, bool daily)> afterRun;
 };
 
 // Keeps every gameplay run's input as a run record while it is played, and watches a kept run
@@ -45,6 +48,8 @@ public:
 
     // Starts keeping records; the leaderboard page learns of the best one (content::KeptRuns).
     void Open(RunKeeperSettings settings);
+    // Sets what runs after each finished run (RunKeeperSettings::afterRun).
+    void SetAfterRun(std::function<void(const std::string& record, bool daily)> afterRun) { settings_.afterRun = std::move(afterRun); }
     // Tells the keeper that the run now being played, or the next one to start, is the daily
     // run of date ("YYYY-MM-DD"): it is kept as that day's best when it beats it.
     void MarkDaily(const std::string& date);
@@ -55,6 +60,10 @@ public:
     bool HasBest();
     // Starts watching the best run. False, with the reason on the log, when it cannot be read.
     bool WatchBest();
+    // Starts watching a record given as text (a listed run fetched from the world leaderboard),
+    // as the best run is watched; what names it on the log. False, with the reason on the log,
+    // when it is not a record that plays.
+    bool WatchRecord(const std::string& text, const std::string& what);
     bool watching() const { return watch_.has_value(); }
 
     int Order() const override { return engine::PhaseOrder::Replay; }
@@ -77,6 +86,7 @@ private:
     void Feed();
     void Leave();
     bool ReadKept(const std::string& name, RunRecord& record, bool quiet);
+    bool StartWatching(RunRecord record, const std::string& what);
     bool Write(const std::string& name, const std::string& text);
     void Prune(const std::string& prefix, size_t keep);
     std::string PathOf(const std::string& name) const;

@@ -20,6 +20,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/LeaderboardClient.h"
 #include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
 #include "game/core/SceneIndexes.h"
@@ -194,6 +195,7 @@ int RunWindow(const Options& options) {
         // Every run is kept as a record in the store's folder, and the best can be watched.
         auto& keeper = engine.Service<RunKeeper>();
         keeper.Open({.folder = (std::filesystem::path(dataDir) / "records").string()});
+        ConnectLeaderboard(engine, keeper, run, dataDir, true, 2);
         if (!OpenStartScene(engine, options.startScene, error)) {
             SDL_Quit();
             return Fail(2, error);
@@ -299,6 +301,7 @@ int RunWindow(const Options& options) {
                           " not drawn again as the screen stood still, " + std::to_string(steps.dropped()) +
                           " steps dropped after stalls");
         keeper.End();
+        engine.Service<LeaderboardClient>().End();
         if (!recorder.End(engine)) {
             status = 1;
             engine::Log::Error("--record " + engine::Quoted(options.record) + ": the script could not all be written");

@@ -23,6 +23,10 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "DailyButton", "LeaderboardDaily", "LeaderboardDailyDate",
                          // watching a kept run again
                          "WatchButton", "ReplayMark", "ReplayClose",
+                         // the world lists on the leaderboard (only with a server): the pop-up that
+                         // asks once, each list's state, its rows, the player's place, a refusal
+                         "JoinPopup", "JoinName", "WorldLoading", "WorldOffline", "WorldRefused", "WorldRefusedReason",
+                         "WorldEmpty", "WorldName#", "WorldScore#", "WorldPlaceValue", "RunRefused", "RunRefusedReason",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",
                          "ShowcaseButtonLabel", "ShowcaseBarLabel"}});

@@ -209,6 +209,7 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
             return false;
         }
     }
+    if (!plan.dailyDate) plan.randomState = record.options.randomState;
     return true;
 }
 

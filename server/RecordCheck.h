@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ enum class Board { All, Daily };
 // text of the client's reaches the game.
 struct ReplayPlan {
     std::uint64_t seed = 1;
+    // The random source's state where the run found it, for a run that began mid-session (the
+    // game's kept records give it); not for a daily run, which is the day's seed alone.
+    std::optional<std::array<std::uint64_t, 4>> randomState;
     int startScene = 0;
     int screenWidth = 1080;  // the play area the run was played at; taps are its pixels
     int screenHeight = 1920;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -77,6 +78,14 @@ ReplayOutcome Replay(const ReplayPlan& plan, const ReplaySettings& settings) {
     }
     if constexpr (kTakesDaily<Options>) {
         if (plan.dailyDate) args.insert(args.end(), {"--daily", game::DateText(*plan.dailyDate)});
+    }
+    if (plan.randomState) {
+        char words[80];
+        const auto& w = *plan.randomState;
+        std::snprintf(words, sizeof words, "%llx:%llx:%llx:%llx", static_cast<unsigned long long>(w[0]),
+                      static_cast<unsigned long long>(w[1]), static_cast<unsigned long long>(w[2]),
+                      static_cast<unsigned long long>(w[3]));
+        args.insert(args.end(), {"--random", words});
     }
     args.insert(args.end(), {"--screen", std::to_string(plan.screenWidth) + "x" + std::to_string(plan.screenHeight)});
     args.insert(args.end(), {"--script", path, "--frames", std::to_string(plan.lastFrame)});

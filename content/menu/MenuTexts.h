@@ -59,6 +59,25 @@ inline const Words kLevel{"Level", "Niveau", "Nível", "Nivel", "Level"};
 inline const Words kFish{"Fish", "Poissons", "Peixes", "Peces", "Fische"};
 // The day's run: the menu's button and its best on the leaderboard.
 inline const Words kDaily{"Daily", "Défi du jour", "Desafio diário", "Reto diario", "Tageslauf"};
+// The world lists on the records page.
+inline const Words kMine{"Mine", "Moi", "Meus", "Míos", "Meine"};
+inline const Words kWorld{"World", "Monde", "Mundo", "Mundo", "Welt"};
+inline const Words kToday{"Today", "Aujourd'hui", "Hoje", "Hoy", "Heute"};
+inline const Words kOffline{"Offline: the world lists cannot be reached.", "Hors ligne : les classements sont injoignables.",
+                            "Sem rede: as listas mundiais não respondem.", "Sin conexión: las listas no responden.",
+                            "Offline: die Weltlisten sind nicht erreichbar."};
+inline const Words kListRefused{"The server refused:", "Le serveur a refusé :", "O servidor recusou:", "El servidor rechazó:",
+                                "Der Server lehnte ab:"};
+inline const Words kRunRefused{"A run was refused:", "Une partie a été refusée :", "Uma partida foi recusada:",
+                               "Una partida fue rechazada:", "Ein Lauf wurde abgelehnt:"};
+inline const Words kNoRuns{"No runs yet.", "Aucune partie encore.", "Ainda sem partidas.", "Aún no hay partidas.",
+                           "Noch keine Läufe."};
+inline const Words kYourPlace{"Your place", "Ta place", "O teu lugar", "Tu puesto", "Dein Platz"};
+inline const Words kJoinTitle{"World lists", "Classements", "Listas mundiais", "Listas mundiales", "Weltlisten"};
+inline const Words kJoinAsk{"Send your runs to the world lists under this name?", "Envoyer tes parties aux classements sous ce nom ?",
+                            "Enviar as tuas partidas às listas com este nome?", "¿Enviar tus partidas a las listas con este nombre?",
+                            "Deine Läufe unter diesem Namen an die Weltlisten senden?"};
+inline const Words kNewName{"New name", "Autre nom", "Outro nome", "Otro nombre", "Neuer Name"};
 inline const Words kDailyBest{"Daily best", "Record du jour", "Recorde do dia", "Récord del día", "Tagesrekord"};
 
 inline const Words kStory[] = {

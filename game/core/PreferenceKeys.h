@@ -21,4 +21,9 @@ inline constexpr const char* Lang = "lang";                    // string: "en" o
 // The day's best: the best daily run's score and its day, written only at a daily run's end.
 inline constexpr const char* DailyBest = "DailyBest";          // int, 0
 inline constexpr const char* DailyBestDate = "DailyBestDate";  // string: "YYYY-MM-DD"
+// The world leaderboard: the server's address (the window's setting), whether the player takes
+// part ("yes", "no"; missing: not asked yet) and the name runs are sent under.
+inline constexpr const char* LeaderboardURL = "LeaderboardURL";    // string: http(s)://host[:port]
+inline constexpr const char* LeaderboardJoin = "LeaderboardJoin";  // string: "yes" or "no"
+inline constexpr const char* LeaderboardName = "LeaderboardName";  // string: 1-16 letters, digits, spaces, _-
 }  // namespace PreferenceKeys

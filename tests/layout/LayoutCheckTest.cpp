@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/menu/WorldBoard.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/hud/GameUIController.h"
@@ -158,6 +159,28 @@ bool Run(Game& g) {
     return GameUIController::Instance.Get() != nullptr;
 }
 
+// The records page with a world leaderboard: the lists filled as a server's answers would (the
+// widest names a list takes, the longest scores), in a state, on a tab.
+bool WorldPage(Game& g, content::WorldList::State state, const char* tab, bool asked = true, bool refusal = false) {
+    auto& board = g.engine.Service<content::WorldBoard>();
+    board.enabled = true;
+    for (content::WorldList* list : {&board.world, &board.today}) {
+        list->state = state;
+        list->reason = "the record claims score 9 level 1 fish 0, its replay reaches score 6 level 1 fish 0";
+        list->rows.clear();
+        for (int i = 0; i < 10; ++i) list->rows.push_back({.id = i + 1, .name = "WWWWWWWWWWWWWWWW", .score = 9999999, .place = i + 1});
+        list->playerPlace = 999999;
+    }
+    if (refusal) board.refusal = "the stored value Level is 2000000, outside 1 to 1000000; the run is not counted as sent";
+    if (asked) g.prefs().SetString(PreferenceKeys::LeaderboardJoin, "yes");
+    if (!Menu(g) || !MainUIController::ins) return false;
+    MainUIController::ins.Get()->OpenLeaderboard();
+    g.Frames(60);
+    if (tab && !g.Press(tab)) return false;
+    g.Frames(2);
+    return true;
+}
+
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {"logo", [](Game& g) { g.Open(0); return true; }},
@@ -194,6 +217,25 @@ const std::vector<Page>& Pages() {
              MainUIController::ins.Get()->OpenLeaderboard();
              g.Frames(60);
              return g.Until("LeaderboardDaily", 1);
+         }},
+        {"leaderboard: asked to take part", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Loading, nullptr, false) && g.Until("JoinPopup", 1);
+         }},
+        {"leaderboard: mine, a run refused", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Loading, "RecordsTabMine", true, true) && g.Until("RunRefused", 1);
+         }},
+        {"leaderboard: world list", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Ready, "RecordsTabWorld") && g.Until("WorldRow9", 1) &&
+                    g.Until("WorldPlaceLine", 1);
+         }},
+        {"leaderboard: today loading", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Loading, "RecordsTabToday") && g.Until("WorldLoading", 1);
+         }},
+        {"leaderboard: offline", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Offline, "RecordsTabWorld") && g.Until("WorldOffline", 1);
+         }},
+        {"leaderboard: list refused", [](Game& g) {
+             return WorldPage(g, content::WorldList::State::Refused, "RecordsTabToday") && g.Until("WorldRefused", 1);
          }},
         {"shop", [](Game& g) { return Shop(g, 0); }},
         {"shop: buy", [](Game& g) { return Shop(g, 999) && g.Press("Skin1") && g.Until("ConfirmBuyScreen", 30) && (g.Frames(40), true); }},

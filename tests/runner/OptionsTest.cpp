@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "content/menu/ListNames.h"
+#include "platform/core/Random.h"
 
 namespace {
 
@@ -66,3 +68,65 @@ TEST(OptionsTest, TheAddressGivesItsThreeOptionsAndLeavesTheRest) {
 }
 
 }  // namespace
+
+// A leaderboard address keeps to a scheme, a host and a port: nothing in it can reach a
+// request's path, a user or another scheme.
+TEST(OptionsTest, ALeaderboardAddressIsReadStrictly) {
+    struct Case {
+        const char* text;
+        bool good;
+        bool https;
+        const char* host;
+        int port;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8090", true, false, "127.0.0.1", 8090},
+        {"http://127.0.0.1:8090/", true, false, "127.0.0.1", 8090},
+        {"https://scores.example.org", true, true, "scores.example.org", 443},
+        {"http://lists.example", true, false, "lists.example", 80},
+        {"ftp://127.0.0.1", false, false, "", 0},
+        {"127.0.0.1:8090", false, false, "", 0},
+        {"http://user:pw@127.0.0.1", false, false, "", 0},
+        {"http://127.0.0.1:0", false, false, "", 0},
+        {"http://127.0.0.1:65536", false, false, "", 0},
+        {"http://127.0.0.1:80x", false, false, "", 0},
+        {"http://127.0.0.1/runs", false, false, "", 0},
+        {"http://127.0.0.1?x=1", false, false, "", 0},
+        {"http://127.0.0.1#top", false, false, "", 0},
+        {"http://", false, false, "", 0},
+        {"http://.example", false, false, "", 0},
+        {"http://a..b", false, false, "", 0},
+        {"http://host name", false, false, "", 0},
+        {"http://exa\r\nmple", false, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        ServerAddress a;
+        std::string why;
+        EXPECT_EQ(ParseServerAddress(c.text, a, why), c.good) << c.text << ": " << why;
+        if (!c.good) {
+            EXPECT_FALSE(why.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(a.https, c.https) << c.text;
+        EXPECT_EQ(a.host, c.host) << c.text;
+        EXPECT_EQ(a.port, c.port) << c.text;
+    }
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseArguments({"--headless", "--leaderboard", "http://127.0.0.1/x"}, o, error));
+    EXPECT_EQ(error.rfind("--leaderboard 'http://127.0.0.1/x': ", 0), 0u) << error;
+}
+
+// Names the lists take: what the server takes, with the generated ones always among them.
+TEST(OptionsTest, ListNamesKeepToTheServersRule) {
+    for (const char* good : {"Penguin 4821", "a", "x_y-z", "Éloïse", "Sixteen Letters1"})
+        EXPECT_TRUE(content::menu::IsListName(good)) << good;
+    for (const char* bad : {"", " lead", "trail ", "seventeen letters", "tab\there", "semi;colon", "\xC3", "\xFF\xFE"})
+        EXPECT_FALSE(content::menu::IsListName(bad)) << bad;
+    engine::Random random(7);
+    for (const char* language : {"en", "fr", "pt", "es", "de", "xx"})
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = content::menu::RandomListName(random, language);
+            EXPECT_TRUE(content::menu::IsListName(name)) << language << ": " << name;
+        }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+// The world lists on the records page: three tabs (the player's own records, "World" and
+// "Today"), the shown list's ten rows with a Watch button each, its state (loading, offline,
+// refused with the reason), the player's place, a run's refusal said once, and the pop-up that
+// asks once whether to take part, with a name the player can change by tapping. It draws from
+// content::WorldBoard whenever that changes; the tabs and the pop-up only exist with a server.
+class WorldListsView : public engine::Component {
+public:
+    struct Row {
+        engine::SceneObject* object = nullptr;
+        engine::Ref<engine::Text> place, name, score;
+    };
+    enum class Tab { Mine, World, Today };
+
+    engine::SceneObject* mine = nullptr;   // the player's own rows and buttons
+    engine::SceneObject* lists = nullptr;  // the world list's rows and states
+    engine::SceneObject* loading = nullptr;
+    engine::SceneObject* offline = nullptr;
+    engine::SceneObject* refused = nullptr;
+    engine::SceneObject* empty = nullptr;
+    engine::Ref<engine::Text> reason;
+    engine::SceneObject* placeLine = nullptr;
+    engine::Ref<engine::Text> placeValue;
+    engine::SceneObject* refusal = nullptr;  // a run's refusal, over the page's top
+    engine::SceneObject* trophy = nullptr;   // hidden under the refusal
+    engine::Ref<engine::Text> refusalText;
+    engine::SceneObject* join = nullptr;     // the pop-up
+    engine::Ref<engine::Text> joinName;
+    engine::SceneObject* tabMarks[3] = {};
+    std::vector<Row> rows;
+
+    void Start() override;
+    void Update() override;
+    void Show(Tab tab);
+    void Watch(int row);
+    void Reroll();
+    void Answer(bool yes);
+
+private:
+    void Draw();
+    Tab tab_ = Tab::Mine;
+    int seen_ = -1;
+    std::vector<long long> ids_;
+    std::string name_;
+};
+
+}  // namespace content
