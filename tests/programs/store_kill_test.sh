@@ -106,7 +106,9 @@ echo "store_kill_test: lost to a kill, over $measured kills that came after a fi
 
 # --- 2. a second instance while one runs
 rm -rf "$data"
-"$exe" --headless --data-dir "$data" --start-scene 90 --script "$taps" >/dev/null 2>"$work/owner.err" &
+# The owner keeps running until it is killed: a run of the taps alone can end before the second
+# instance has started.
+"$exe" --headless --data-dir "$data" --start-scene 90 --script "$taps" --frames 100000000 >/dev/null 2>"$work/owner.err" &
 owner=$!
 for ((t = 0; t < 200; ++t)); do
   [[ -f "$data/prefs.json" ]] && break
