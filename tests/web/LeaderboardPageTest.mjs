@@ -149,6 +149,15 @@ try {
         w.world.rows.some((r) => r.score === Math.floor(second.score)),
         "the server back, the waiting run goes by itself (the stored name) and joins the list", JSON.stringify([w.world, second.score]));
   await page.screenshot({ path: join(shotDir, "leaderboard-after-outbox-412x915.png") });
+  // The records page with its World tab, for the eye (kept beside the other screenshots).
+  await page.goto(base + "?start-scene=3&seed=5");
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled &&
+                             JSON.stringify(Module.psState().scenes) === "[3]" && Module.psState().realTime > 1, null, { timeout: 90000 });
+  await canvasTap(page, 0.5, 0.89);  // Records
+  await page.waitForTimeout(2500);  // the page's pop-in
+  await canvasTap(page, 0.5, 0.389);  // its World tab
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: join(shotDir, "leaderboard-records-world-412x915.png") });
   check(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource|Failed to fetch/.test(e)).length === 0,
         "no errors on the console", errors.join(" | "));
   await page.close();
