@@ -8,12 +8,19 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameSetup.h"
 #include "app/RunKeeper.h"
+#include "app/WebLeaderboard.h"
 #include "app/Options.h"
+#include "content/menu/ListNames.h"
+#include "content/menu/WorldBoard.h"
+#include "game/core/PreferenceKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
@@ -51,6 +58,20 @@ EM_JS(void, ps_page_failed, (const char* message), {
 EM_JS(void, ps_page_expose_state, (void* app), {
     Module.psState = function() { return JSON.parse(UTF8ToString(Module._ps_web_state_line(app))); };
     Module.psFrames = function() { return Module._ps_web_frames(app); };
+});
+// The world leaderboard for tests: Module.psWorld() is what the records page would show,
+// Module.psJoin(name) says yes to taking part as the page's question does, Module.psWatch(id)
+// watches a listed run, Module.psWatching() whether a run is being watched.
+EM_JS(void, ps_page_expose_world, (void* app), {
+    Module.psWorld = function() { return JSON.parse(UTF8ToString(Module._ps_web_world(app))); };
+    Module.psJoin = function(name) {
+        var n = lengthBytesUTF8(String(name)) + 1;
+        var p = Module._ps_web_fetch_buffer(n);
+        stringToUTF8(String(name), p, n);
+        return Module._ps_web_join(app, p) !== 0;
+    };
+    Module.psWatch = function(id) { Module._ps_web_watch(app, Number(id)); };
+    Module.psWatching = function() { return Module._ps_web_watching(app) !== 0; };
 });
 // The page's safe-area insets in CSS pixels (side 0 top, 1 right, 2 bottom, 3 left), from
 // env(safe-area-inset-*) as the page measures them; 0 where the browser has none.
@@ -102,6 +123,37 @@ public:
         return stateLine_.c_str();
     }
 
+    const char* WorldLine() {
+        nlohmann::json out = nullptr;
+        if (engine_) {
+            const auto& b = engine_->Service<content::WorldBoard>();
+            const auto list = [](const content::WorldList& l) {
+                static constexpr const char* kStates[] = {"loading", "offline", "refused", "ready"};
+                nlohmann::json rows = nlohmann::json::array();
+                for (const auto& r : l.rows) rows.push_back({{"id", r.id}, {"name", r.name}, {"score", r.score}, {"place", r.place}});
+                return nlohmann::json{{"state", kStates[static_cast<int>(l.state)]}, {"reason", l.reason}, {"rows", rows},
+                                      {"playerPlace", l.playerPlace}};
+            };
+            out = {{"enabled", b.enabled}, {"world", list(b.world)}, {"today", list(b.today)}, {"refusal", b.refusal}};
+        }
+        worldLine_ = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return worldLine_.c_str();
+    }
+    // As the records page's "yes" with a name: false when the name is not one the lists take.
+    bool Join(const std::string& name) {
+        if (!engine_ || !content::menu::IsListName(name)) return false;
+        auto& prefs = engine_->Service<engine::PreferenceStore>();
+        prefs.SetString(PreferenceKeys::LeaderboardJoin, "yes");
+        prefs.SetString(PreferenceKeys::LeaderboardName, name);
+        if (auto& b = engine_->Service<content::WorldBoard>(); b.joined) b.joined();
+        return true;
+    }
+    void Watch(long long id) {
+        if (!engine_) return;
+        if (auto& b = engine_->Service<content::WorldBoard>(); b.watch) b.watch(id);
+    }
+    bool Watching() { return engine_ && engine_->Service<RunKeeper>().watching(); }
+
 private:
     bool Fail(const std::string& message) {
         ps_page_failed(message.c_str());
@@ -139,6 +191,17 @@ private:
         engine.Service<RunKeeper>().Open(
             {.folder = std::string(kDataFolder) + "/records", .where = "in the browser", .afterWrite = [this] { storage_.Persist(); }});
         ps_page_expose_state(this);
+        // The page's own server, when it is the leaderboard's (its /health says so), is the
+        // world leaderboard; a page from any other server is as it always was.
+        RunKeeper& keeper = engine.Service<RunKeeper>();
+        auto& world = engine.Service<WebLeaderboard>();
+        world.Open({.outbox = std::string(kDataFolder) + "/outbox",
+                    .afterWrite = [this] { storage_.Persist(); },
+                    .watchRecord = [&keeper](const std::string& record, const std::string& what) {
+                        return keeper.WatchRecord(record, what);
+                    }});
+        keeper.SetAfterRun([&world](const std::string& record, bool daily) { world.RunFinished(record, daily); });
+        ps_page_expose_world(this);
         emscripten_set_visibilitychange_callback(this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* app) {
             static_cast<WebApp*>(app)->VisibilityChanged(e->hidden != 0);
             return EM_FALSE;
@@ -207,7 +270,7 @@ private:
     double last_ = 0;
     bool shown_ = false, redraw_ = true;
     bool failed_ = false;
-    std::string stateLine_;
+    std::string stateLine_, worldLine_;
 };
 
 // The page's address query (location.search), whole: the options are read from it here, with
@@ -228,6 +291,14 @@ std::string AddressQuery() {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* ps_web_state_line(void* app) { return static_cast<WebApp*>(app)->StateLine(); }
 EMSCRIPTEN_KEEPALIVE int ps_web_frames(void* app) { return static_cast<WebApp*>(app)->frames(); }
+EMSCRIPTEN_KEEPALIVE const char* ps_web_world(void* app) { return static_cast<WebApp*>(app)->WorldLine(); }
+EMSCRIPTEN_KEEPALIVE int ps_web_join(void* app, char* name) {
+    const std::string text = name;
+    std::free(name);
+    return static_cast<WebApp*>(app)->Join(text) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void ps_web_watch(void* app, double id) { static_cast<WebApp*>(app)->Watch(static_cast<long long>(id)); }
+EMSCRIPTEN_KEEPALIVE int ps_web_watching(void* app) { return static_cast<WebApp*>(app)->Watching() ? 1 : 0; }
 }
 
 int main(int, char**) {  // the options come from the address, not the arguments

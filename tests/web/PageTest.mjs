@@ -75,7 +75,8 @@ async function openPage(context, query = "") {
   const log = [];
   page.on("console", (m) => {
     log.push(m.text());
-    if (m.type() === "error") errors.push(m.text());
+    // The page asks its origin's /health whether a leaderboard serves it; this server has none.
+    if (m.type() === "error" && !/\/health$/.test(m.location().url || "")) errors.push(m.text());
     if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
   });
   page.on("pageerror", (e) => {

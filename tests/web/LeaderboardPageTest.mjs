@@ -1,0 +1,174 @@
+// The page as a client of the world leaderboard, in Debian's Chromium: penguin-shaft-server
+// serves the web build on 127.0.0.1 (a free port) and is the page's leaderboard. A run is played
+// on the page, sent once the player takes part, counted by the server's own replay with the
+// score the page reached, listed in the World list with the player's place, and watched again
+// from the list. Then the server goes away: the next run waits in the page's outbox and goes by
+// itself once the server is back.
+//
+// usage: node LeaderboardPageTest.mjs PAGE_FOLDER SERVER_BINARY SCREENSHOT_FOLDER
+import { spawn } from "node:child_process";
+import { mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+
+const [pageDir, serverBin, shotDir] = process.argv.slice(2);
+if (!pageDir || !serverBin || !shotDir) {
+  console.error("usage: node LeaderboardPageTest.mjs PAGE_FOLDER SERVER_BINARY SCREENSHOT_FOLDER");
+  process.exit(2);
+}
+await mkdir(shotDir, { recursive: true });
+const dataDir = await mkdtemp(join(tmpdir(), "ps-web-server-"));
+
+// Starts the server on a free loopback port (it prints where it listens); the same port again
+// when given, so the page's origin stays the same.
+async function startServer(port = 0) {
+  const child = spawn(serverBin, ["--host", "127.0.0.1", "--port", String(port), "--data", dataDir, "--web", pageDir,
+                                  "--burst", "10000"], { stdio: ["ignore", "pipe", "pipe"] });
+  let errText = "";
+  child.stderr.on("data", (d) => { errText += d; if (process.env.PS_WEB_TEST_VERBOSE) process.stdout.write(`  [server] ${d}`); });
+  const found = await new Promise((ok, fail) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = /listening on http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) ok(Number(m[1]));
+    });
+    child.on("exit", (code) => fail(new Error(`the server stopped (${code}): ${errText}`)));
+  });
+  return { child, port: found };
+}
+const stopServer = (s) => new Promise((ok) => { s.child.once("exit", ok); s.child.kill("SIGTERM"); });
+
+let server = await startServer();
+const base = `http://127.0.0.1:${server.port}/`;
+
+const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+
+let failures = 0;
+let passes = 0;
+function check(ok, what, detail = "") {
+  if (ok) {
+    passes++;
+    console.log(`ok: ${what}`);
+  } else {
+    failures++;
+    console.log(`FAILED: ${what} ${detail}`);
+  }
+}
+
+async function openPage(context, query) {
+  const page = await context.newPage();
+  const errors = [];
+  const log = [];
+  page.on("console", (m) => {
+    log.push(m.text());
+    if (m.type() === "error") errors.push(m.text());
+    if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld, null, { timeout: 90000 });
+  return { page, errors, log };
+}
+const state = (page) => page.evaluate(() => Module.psState());
+const world = (page) => page.evaluate(() => Module.psWorld());
+async function canvasTap(page, fx, fy) {
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
+}
+
+// From the menu: the play button, the first tutorial card closed, then no taps at all until the
+// run is over. Answers the score the page's run ended with.
+async function playRun(page) {
+  await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes) === "[3]" && s.realTime > 1; },
+                             null, { timeout: 30000 });
+  await canvasTap(page, 0.5, 0.557);
+  const deadline = Date.now() + 240000;
+  let s = await state(page);
+  while (s.state !== "gameOver" && Date.now() < deadline) {
+    if (s.ui && s.ui.BeforeGateTutorial && s.ui.BeforeGateTutorial.active) await canvasTap(page, 0.5, 0.5);
+    await page.waitForTimeout(250);
+    s = await state(page);
+  }
+  return s;
+}
+
+try {
+  const phone = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const { page, errors, log } = await openPage(phone, "?start-scene=3&seed=4");
+  await page.waitForFunction(() => { const w = Module.psWorld(); return w.enabled && w.world.state !== "loading" && w.today.state !== "loading"; }, null, { timeout: 30000 });
+  let w = await world(page);
+  check(w.enabled && w.world.state === "ready" && w.world.rows.length === 0 && w.today.state === "ready",
+        "served by the leaderboard's server, the page uses it: both lists load, empty", JSON.stringify(w));
+  check(!(await page.evaluate(() => Module.psJoin("bad/name"))), "a name the lists do not take is refused");
+  check(await page.evaluate(() => Module.psJoin("Web Tester")), "the player takes part with a name");
+
+  const end = await playRun(page);
+  check(end.state === "gameOver", "a run is played to its end on the page", JSON.stringify([end.state, end.scenes]));
+  await page.waitForFunction(() => Module.psWorld().world.rows.length > 0, null, { timeout: 60000 }).catch(() => {});
+  w = await world(page);
+  const row = w.world.rows.find((r) => r.name === "Web Tester");
+  check(row && row.place === 1 && w.world.playerPlace === 1, "the run is sent and listed in World with the player's place", JSON.stringify(w.world));
+  check(row && row.score === Math.floor(end.score), "the listed score is the server's replay of the run, the score the page reached",
+        JSON.stringify([row, end.score]));
+  check(log.some((l) => /leaderboard: the run was counted/.test(l)), "the page's log says the run was counted");
+  check(w.today.state === "ready" && w.today.rows.length === 0, "a run that is not the daily run is not in Today", JSON.stringify(w.today));
+  await page.screenshot({ path: join(shotDir, "leaderboard-run-over-412x915.png") });
+
+  // Watched again from the list: the record comes from the server and plays in the game.
+  if (row) await page.evaluate((id) => Module.psWatch(id), row.id);
+  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
+  check(await page.evaluate(() => Module.psWatching()), "a listed run is fetched and watched again");
+  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
+    .catch(() => {});
+  const watched = await state(page);
+  check(JSON.stringify(watched.scenes).startsWith("[5") && watched.state === "playing", "the watched run plays in the gameplay scene",
+        JSON.stringify([watched.scenes, watched.state]));
+  await page.screenshot({ path: join(shotDir, "leaderboard-watching-412x915.png") });
+  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
+  check(!(await page.evaluate(() => Module.psWatching())), "the watched run ends by itself");
+
+  // Offline: the next run waits in the page's outbox, and goes once the server is back.
+  await page.goto(base + "?start-scene=3&seed=5");
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled,
+                             null, { timeout: 90000 });
+  await stopServer(server);
+  const second = await playRun(page);
+  const waited = await page.waitForEvent("console", { predicate: (m) => /the run waits in \/data\/outbox/.test(m.text()), timeout: 30000 })
+    .then(() => true, () => log.some((l) => /the run waits in \/data\/outbox/.test(l)));
+  check(second.state === "gameOver" && waited, "with the server gone, the finished run waits in the outbox", JSON.stringify(second.state));
+  w = await world(page);
+  check(w.world.rows.length === 1, "the list still shows what it had", JSON.stringify(w.world));
+  server = await startServer(server.port);
+  await page.waitForFunction(() => Module.psWorld().world.rows.length >= 2, null, { timeout: 60000 }).catch(() => {});
+  w = await world(page);
+  check(w.world.rows.length === 2 && w.world.rows.every((r) => r.name === "Web Tester") &&
+        w.world.rows.some((r) => r.score === Math.floor(second.score)),
+        "the server back, the waiting run goes by itself (the stored name) and joins the list", JSON.stringify([w.world, second.score]));
+  await page.screenshot({ path: join(shotDir, "leaderboard-after-outbox-412x915.png") });
+  // The records page with its World tab, for the eye (kept beside the other screenshots).
+  await page.goto(base + "?start-scene=3&seed=5");
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled &&
+                             JSON.stringify(Module.psState().scenes) === "[3]" && Module.psState().realTime > 1, null, { timeout: 90000 });
+  await canvasTap(page, 0.5, 0.89);  // Records
+  await page.waitForTimeout(2500);  // the page's pop-in
+  await canvasTap(page, 0.5, 0.389);  // its World tab
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: join(shotDir, "leaderboard-records-world-412x915.png") });
+  check(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource|Failed to fetch/.test(e)).length === 0,
+        "no errors on the console", errors.join(" | "));
+  await page.close();
+  await phone.close();
+} catch (e) {
+  failures++;
+  console.log(`FAILED: ${e.stack || e}`);
+} finally {
+  await browser.close();
+  await stopServer(server).catch(() => {});
+  await rm(dataDir, { recursive: true, force: true });
+}
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
