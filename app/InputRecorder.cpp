@@ -89,14 +89,7 @@ void InputRecorder::Begin(engine::Engine& engine, const Options& options, uint64
     height_ = screen.height();
     std::string command = "penguin-shaft --headless --seed " + std::to_string(seed) + " --screen " +
                           std::to_string(width_) + "x" + std::to_string(height_);
-    if (options.randomState) {
-        char words[80];
-        const auto& s = *options.randomState;
-        std::snprintf(words, sizeof words, "%llx:%llx:%llx:%llx", static_cast<unsigned long long>(s[0]),
-                      static_cast<unsigned long long>(s[1]), static_cast<unsigned long long>(s[2]),
-                      static_cast<unsigned long long>(s[3]));
-        command += std::string(" --random ") + words;
-    }
+    if (options.randomState) command += " --random " + RandomStateText(*options.randomState);
     if (options.startScene != 0) command += " --start-scene " + std::to_string(options.startScene);
     // The day a daily run is of (the one at the start, or the one the menu's Daily button plays),
     // so the replay plays that day's run whatever day it runs on.

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "game/core/DailyRun.h"
@@ -94,6 +95,14 @@ bool IsLanguageName(const std::string& name) {
     for (const std::string& n : LanguageNames())
         if (n == name) return true;
     return false;
+}
+
+std::string RandomStateText(const std::array<uint64_t, 4>& state) {
+    char words[80];
+    std::snprintf(words, sizeof words, "%llx:%llx:%llx:%llx", static_cast<unsigned long long>(state[0]),
+                  static_cast<unsigned long long>(state[1]), static_cast<unsigned long long>(state[2]),
+                  static_cast<unsigned long long>(state[3]));
+    return words;
 }
 
 std::string UsageText() {

@@ -88,6 +88,8 @@ struct ServerAddress {
 };
 // False with why (without the address) when text is not such an address.
 bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& why);
+// The random source's state as --random takes it: "A:B:C:D" in hexadecimal.
+std::string RandomStateText(const std::array<uint64_t, 4>& state);
 // The --help text.
 std::string UsageText();
 // The language names --system-language accepts.

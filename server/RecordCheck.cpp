@@ -141,17 +141,6 @@ bool BuildScript(const RunRecord& record, long long frameCap, ReplayPlan& plan, 
     return true;
 }
 
-// The header's --daily date, where the command line has that option (it comes with the daily
-// run's own branch of the game); empty otherwise.
-template <typename O>
-constexpr bool kTakesDaily = requires(const O& o) { o.daily; };
-
-template <typename O>
-std::string DailyOf(const O& options) {
-    if constexpr (requires { options.daily; }) return options.daily;
-    else return {};
-}
-
 }  // namespace
 
 game::CivilDate DayBefore(const game::CivilDate& date) {
@@ -168,7 +157,7 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
     RunRecord record;
     if (!ReadRunRecord(recordText, record, error)) return false;
     if (!CheckHeader(record.options, error)) return false;
-    if (!TakePrefs(record.options, board != Board::Daily && DailyOf(record.options).empty() ? Board::All : Board::Daily,
+    if (!TakePrefs(record.options, board != Board::Daily && record.options.daily.empty() ? Board::All : Board::Daily,
                    plan, error))
         return false;
     if (!BuildScript(record, frameCap, plan, error)) return false;
@@ -177,7 +166,7 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
     plan.screenWidth = record.options.screenWidth;
     plan.screenHeight = record.options.screenHeight;
     plan.claimed = record.claimed;
-    const std::string headerDaily = DailyOf(record.options);
+    const std::string& headerDaily = record.options.daily;
     if (!headerDaily.empty()) {
         // A daily run names its day; the game seeds the run with that day's seed whatever --seed
         // says, so the day is what is checked and the seed is the day's.
@@ -188,23 +177,14 @@ bool PlanReplay(std::string_view recordText, Board board, const game::CivilDate&
         }
         plan.dailyDate = day;
         plan.seed = game::DailySeed(day);
-    } else if (board == Board::Daily && kTakesDaily<Options>) {
+    } else if (board == Board::Daily) {
         error = "a daily run's record gives its day (--daily YYYY-MM-DD) in its replay command";
         return false;
     }
     if (board == Board::Daily) {
         const game::CivilDate yesterday = DayBefore(today);
-        if (plan.dailyDate && !(*plan.dailyDate == today) && !(*plan.dailyDate == yesterday)) {
+        if (!(*plan.dailyDate == today) && !(*plan.dailyDate == yesterday)) {
             error = "the record is the daily run of " + headerDaily + ", not the daily run's of " +
-                    game::DateText(today) + " (or of " + game::DateText(yesterday) + ")";
-            return false;
-        }
-        if (plan.dailyDate) {
-            // Checked above.
-        } else if (plan.seed == game::DailySeed(today)) plan.dailyDate = today;
-        else if (plan.seed == game::DailySeed(yesterday)) plan.dailyDate = yesterday;
-        else {
-            error = "the record's seed " + std::to_string(plan.seed) + " is not the daily run's of " +
                     game::DateText(today) + " (or of " + game::DateText(yesterday) + ")";
             return false;
         }

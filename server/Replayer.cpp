@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Options.h"
 #include "app/RunRecord.h"
 #include "game/core/DailyRun.h"
 #include "platform/backend/headless/RunnerReport.h"
@@ -24,10 +25,6 @@
 namespace server {
 
 namespace {
-
-// Whether the game's command line has --daily (it comes with the daily run's branch of the game).
-template <typename O>
-constexpr bool kTakesDaily = requires(const O& o) { o.daily; };
 
 // State lines of one replay: a dump per run, so a few kilobytes; anything past this is not ours.
 constexpr size_t kOutputLimit = 4 * 1024 * 1024;
@@ -76,17 +73,8 @@ ReplayOutcome Replay(const ReplayPlan& plan, const ReplaySettings& settings) {
         args.push_back("--pref");
         args.push_back(key + "=int:" + std::to_string(value));
     }
-    if constexpr (kTakesDaily<Options>) {
-        if (plan.dailyDate) args.insert(args.end(), {"--daily", game::DateText(*plan.dailyDate)});
-    }
-    if (plan.randomState) {
-        char words[80];
-        const auto& w = *plan.randomState;
-        std::snprintf(words, sizeof words, "%llx:%llx:%llx:%llx", static_cast<unsigned long long>(w[0]),
-                      static_cast<unsigned long long>(w[1]), static_cast<unsigned long long>(w[2]),
-                      static_cast<unsigned long long>(w[3]));
-        args.insert(args.end(), {"--random", words});
-    }
+    if (plan.dailyDate) args.insert(args.end(), {"--daily", game::DateText(*plan.dailyDate)});
+    if (plan.randomState) args.insert(args.end(), {"--random", RandomStateText(*plan.randomState)});
     args.insert(args.end(), {"--screen", std::to_string(plan.screenWidth) + "x" + std::to_string(plan.screenHeight)});
     args.insert(args.end(), {"--script", path, "--frames", std::to_string(plan.lastFrame)});
     std::vector<char*> argv;
