@@ -85,18 +85,7 @@ void LeaderboardClient::Open(LeaderboardSettings settings) {
 
 void LeaderboardClient::RunFinished(const std::string& record, bool daily) {
     if (!open_) return;
-    auto& prefs = engine_.Service<engine::PreferenceStore>();
-    switch (outbox_.RunFinished(record, daily, prefs.GetString(PreferenceKeys::LeaderboardJoin),
-                                prefs.GetString(PreferenceKeys::LeaderboardName))) {
-        case RunOutbox::Took::Queued: Wake(); break;
-        case RunOutbox::Took::Held: {
-            auto& board = engine_.Service<content::WorldBoard>();
-            board.runHeld = true;
-            ++board.version;
-            break;
-        }
-        case RunOutbox::Took::Dropped: break;
-    }
+    if (leaderboard::RunFinished(outbox_, engine_, record, daily)) Wake();
 }
 
 void LeaderboardClient::Wake() {

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "content/menu/ListNames.h"
+#include "game/core/PreferenceKeys.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/StoreFile.h"
 
@@ -222,6 +224,18 @@ void RunOutbox::MarkRefusalsShown() {
 }
 
 namespace leaderboard {
+
+bool RunFinished(RunOutbox& outbox, engine::Engine& engine, const std::string& record, bool daily) {
+    auto& prefs = engine.Service<engine::PreferenceStore>();
+    const RunOutbox::Took took = outbox.RunFinished(record, daily, prefs.GetString(PreferenceKeys::LeaderboardJoin),
+                                                    prefs.GetString(PreferenceKeys::LeaderboardName));
+    if (took == RunOutbox::Took::Held) {
+        auto& board = engine.Service<content::WorldBoard>();
+        board.runHeld = true;
+        ++board.version;
+    }
+    return took == RunOutbox::Took::Queued;
+}
 
 std::string Shown(const std::string& text, size_t limit) {
     std::string out;

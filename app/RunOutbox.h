@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/menu/WorldBoard.h"
+#include "platform/object/Engine.h"
 
 // The runs a client of the world leaderboard has not yet got an answer for, as files in one
 // folder, and what the server's answers mean. No transport: the desktop client's thread and
@@ -88,6 +89,10 @@ private:
 
 // The checks every answer of the server goes through before anything of it is used.
 namespace leaderboard {
+
+// A run has finished: into the outbox as the stored answer says (RunOutbox::RunFinished), and a
+// held run noted on the board so the menu asks. True when it was queued, to be sent now.
+bool RunFinished(RunOutbox& outbox, engine::Engine& engine, const std::string& record, bool daily);
 
 constexpr int kListLength = 10;
 constexpr size_t kAnswerLimit = 1024 * 1024;  // what is read of any answer

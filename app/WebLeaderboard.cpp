@@ -87,21 +87,9 @@ void WebLeaderboard::AskLists() {
 
 void WebLeaderboard::RunFinished(const std::string& record, bool daily) {
     if (!enabled_) return;
-    auto& prefs = engine_.Service<engine::PreferenceStore>();
-    switch (outbox_.RunFinished(record, daily, prefs.GetString(PreferenceKeys::LeaderboardJoin),
-                                prefs.GetString(PreferenceKeys::LeaderboardName))) {
-        case RunOutbox::Took::Queued:
-            retryAt_ = 0;  // a new run goes at once, whatever the wait was
-            SendNext();
-            break;
-        case RunOutbox::Took::Held: {
-            auto& board = engine_.Service<content::WorldBoard>();
-            board.runHeld = true;
-            ++board.version;
-            break;
-        }
-        case RunOutbox::Took::Dropped: break;
-    }
+    if (!leaderboard::RunFinished(outbox_, engine_, record, daily)) return;
+    retryAt_ = 0;  // a new run goes at once, whatever the wait was
+    SendNext();
 }
 
 void WebLeaderboard::SendNext() {
