@@ -148,17 +148,18 @@ try {
   check(todayRow && todayRow.score === Math.floor(daily.score), "its listed score is the server's replay, the score the page reached",
         JSON.stringify([todayRow, daily.score]));
   check(w.world.rows.length === 1, "the day's run is not in World", JSON.stringify(w.world));
-  // The records page, its Today tab, and the row's own watch button.
-  await page.goto(base + "?start-scene=3");
-  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled &&
-                             JSON.stringify(Module.psState().scenes) === "[3]" && Module.psState().realTime > 1, null, { timeout: 90000 });
+  // Home from the end page, the records page, its Today tab, and the row's own watch button.
+  await canvasTap(page, 0.344, 0.614);  // the end page's Home
+  await page.waitForFunction(() => JSON.stringify(Module.psState().scenes) === "[3]", null, { timeout: 30000 }).catch(() => {});
+  await page.waitForTimeout(1500);
   await canvasTap(page, 0.5, 0.89);  // Records
   await page.waitForTimeout(2500);  // the page's pop-in
   await canvasTap(page, 0.785, 0.389);  // its Today tab
   await page.waitForFunction(() => Module.psWorld().page.rows > 0, null, { timeout: 20000 }).catch(() => {});
   const listed = await world(page);
-  check(listed.page.tabs && listed.page.rows === 1 && listed.today.rows.length === 1 && listed.today.rows[0].name === "Web Tester",
-        "the records page's Today tab shows the day's run", JSON.stringify([listed.page, listed.today.rows]));
+  check(listed.page.tabs && listed.page.rows === 1 && listed.page.place && listed.today.rows.length === 1 &&
+        listed.today.rows[0].name === "Web Tester", "the records page's Today tab shows the day's run and the player's place",
+        JSON.stringify([listed.page, listed.today.rows]));
   await page.screenshot({ path: join(shotDir, "leaderboard-records-today-412x915.png") });
   await canvasTap(page, 0.833, 0.425);  // the first row's watch button
   await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
