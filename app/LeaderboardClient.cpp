@@ -149,7 +149,7 @@ void LeaderboardClient::Work() {
         if (sendDue) reached = SendWaiting();
         if (run != 0) FetchRun(run);
         // A run answered: the lists again, so the player sees where it stands.
-        if (lists || (sendDue && reached)) FetchList(false) && FetchList(true);
+        if ((lists || (sendDue && reached)) && FetchList(false)) FetchList(true);
         lock.lock();
         if (sendDue) {
             if (reached) {

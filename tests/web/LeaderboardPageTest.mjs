@@ -99,6 +99,21 @@ async function playRun(page, fy = 0.557) {
   return s;
 }
 
+// A run asked to be watched: fetched from the server, played in the gameplay scene, and ended
+// by itself.
+async function checkWatched(page, what, shot) {
+  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
+  check(await page.evaluate(() => Module.psWatching()), `${what} is fetched and watched again`);
+  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
+    .catch(() => {});
+  const watched = await state(page);
+  check(JSON.stringify(watched.scenes).startsWith("[5") && watched.state === "playing", `${what} plays in the gameplay scene`,
+        JSON.stringify([watched.scenes, watched.state]));
+  await page.screenshot({ path: join(shotDir, shot) });
+  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
+  check(!(await page.evaluate(() => Module.psWatching())), `${what} ends by itself`);
+}
+
 try {
   const phone = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const { page, errors, log } = await openPage(phone, "?start-scene=3&seed=4");
@@ -123,16 +138,7 @@ try {
 
   // Watched again from the list: the record comes from the server and plays in the game.
   if (row) await page.evaluate((id) => Module.psWatch(id), row.id);
-  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
-  check(await page.evaluate(() => Module.psWatching()), "a listed run is fetched and watched again");
-  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
-    .catch(() => {});
-  const watched = await state(page);
-  check(JSON.stringify(watched.scenes).startsWith("[5") && watched.state === "playing", "the watched run plays in the gameplay scene",
-        JSON.stringify([watched.scenes, watched.state]));
-  await page.screenshot({ path: join(shotDir, "leaderboard-watching-412x915.png") });
-  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
-  check(!(await page.evaluate(() => Module.psWatching())), "the watched run ends by itself");
+  await checkWatched(page, "a listed run", "leaderboard-watching-412x915.png");
 
   // The day's run, as a player starts it: the menu's Daily button. It goes to Today.
   await page.goto(base + "?start-scene=3");
@@ -162,16 +168,7 @@ try {
         JSON.stringify([listed.page, listed.today.rows]));
   await page.screenshot({ path: join(shotDir, "leaderboard-records-today-412x915.png") });
   await canvasTap(page, 0.833, 0.425);  // the first row's watch button
-  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
-  check(await page.evaluate(() => Module.psWatching()), "the day's run is fetched and watched again from its row in Today");
-  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
-    .catch(() => {});
-  const watchedDaily = await state(page);
-  check(JSON.stringify(watchedDaily.scenes).startsWith("[5") && watchedDaily.state === "playing", "the watched day's run plays",
-        JSON.stringify([watchedDaily.scenes, watchedDaily.state]));
-  await page.screenshot({ path: join(shotDir, "leaderboard-watching-today-412x915.png") });
-  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
-  check(!(await page.evaluate(() => Module.psWatching())), "the watched day's run ends by itself");
+  await checkWatched(page, "the day's run, from its row in Today,", "leaderboard-watching-today-412x915.png");
 
   // Offline: the next run waits in the page's outbox, and goes once the server is back.
   await page.goto(base + "?start-scene=3&seed=5");
