@@ -170,6 +170,10 @@ void Build(engine::Scene& scene) {
                                        {.sprite = "ui/button_red"});
     kit.Panel("LeaderboardCloseIcon", close->gameObject(), {.size = {90, 90}}, {.sprite = "ui/icon_close"});
     SceneKit::Listen(close->onClick, *page, &LeaderboardPage::Close);
+    if (view) {
+        view->close = close->gameObject()->GetComponent<engine::RectTransform>();
+        view->closeXOnMine = canWatch ? 160.f : 0.f;
+    }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void WorldListsView::Show(Tab tab) {
     if (lists) lists->SetActive(tab != Tab::Mine);
     for (int i = 0; i < 3; ++i)
         if (tabMarks[i]) tabMarks[i]->SetActive(i == static_cast<int>(tab));
+    if (close) close->SetAnchoredPosition({tab == Tab::Mine ? closeXOnMine : 0.f, close->anchoredPosition().y});
     Draw();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/RectTransform.h"
 #include "platform/object/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +39,10 @@ public:
     engine::SceneObject* title = nullptr;    // shown instead of the tabs until the board is enabled
     engine::SceneObject* tabs[3] = {};
     engine::SceneObject* tabMarks[3] = {};
+    // The page's close button, and where it stands on the player's own tab: beside Watch there,
+    // centred on a world list (which has no Watch of its own below it).
+    engine::RectTransform* close = nullptr;
+    float closeXOnMine = 0;
     std::vector<Row> rows;
 
     void Start() override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "content/menu/KeptRuns.h"
 #include "content/menu/WorldBoard.h"
 #include "content/menu/WorldListsView.h"
 #include "game/core/GameManager.h"
@@ -122,6 +123,31 @@ TEST_F(WorldPageTest, ListsAreAskedForAgainWhenATabIsShownAfterAWhile) {
     EXPECT_EQ(asked, 1);  // the player's own rows need no server
     view->Show(content::WorldListsView::Tab::World);
     EXPECT_EQ(asked, 2);
+}
+
+// With a best run to watch, the close button stands beside Watch on the player's own tab; a
+// world list has no Watch below it, so there the close button is centred on the page.
+TEST_F(WorldPageTest, TheCloseButtonIsCentredWhereWatchIsNotShown) {
+    board().enabled = true;
+    engine.Service<content::KeptRuns>().hasBest = [] { return true; };
+    OpenRecords();
+    content::WorldListsView* view = View();
+    ASSERT_TRUE(view && view->close);
+    auto centreX = [&](const char* name) {
+        engine::SceneObject* o = engine.Service<engine::UISystem>().FindActive(name);
+        auto* canvas = engine::Canvas::RootOf(*o);
+        canvas->UpdateLayout();
+        return canvas->FindNode(*o)->canvasRect.center().x;
+    };
+    ASSERT_TRUE(Shown("WatchButton"));
+    EXPECT_GT(centreX("LeaderboardClose"), centreX("LeaderboardPanel") + 100);
+    for (auto tab : {content::WorldListsView::Tab::World, content::WorldListsView::Tab::Today}) {
+        view->Show(tab);
+        EXPECT_FALSE(Shown("WatchButton"));
+        EXPECT_NEAR(centreX("LeaderboardClose"), centreX("LeaderboardPanel"), 1);
+    }
+    view->Show(content::WorldListsView::Tab::Mine);
+    EXPECT_GT(centreX("LeaderboardClose"), centreX("LeaderboardPanel") + 100);
 }
 
 TEST_F(WorldPageTest, APageBuiltWhileTheServerIsUnknownShowsItsTabsOnceItIsKnown) {
