@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/RunOutbox.h"
 #include "content/menu/WorldBoard.h"
 #include "platform/object/Engine.h"
 
@@ -46,18 +47,17 @@ public:
 
 private:
     struct Answer {
-        enum class Kind { List, Posted, RunRefused, Refused, Record, Offline } kind;
+        enum class Kind { List, Posted, RunRefused, Record, Offline } kind;
         bool daily = false;
-        int status = 0;
-        std::string text;  // a reason, or a record
-        std::vector<content::WorldList::Row> rows;
-        int place = 0;
+        std::string text;  // a refusal's reason, or a record
+        content::WorldList list;
+        RunOutbox::Result posted;
+        long long id = 0;
     };
 
-    void Queue(const std::string& record, bool daily, const std::string& name);
+    // A run was queued: the thread sends it now.
+    void Wake();
     void Work();
-    // Shows the refusals not yet shown (post), or marks them all shown.
-    void ReportRefusals(bool markShown);
     // Sends the outbox's runs in order; false when the server could not be reached.
     bool SendWaiting();
     bool FetchList(bool daily);
@@ -67,7 +67,7 @@ private:
     engine::Engine& engine_;
     LeaderboardSettings settings_;
     bool open_ = false;
-    long long serial_ = 0;
+    RunOutbox outbox_;
 
     std::thread thread_;
     std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunOutbox.h"
 #include "content/menu/WorldBoard.h"
 #include "platform/object/Engine.h"
 
@@ -16,17 +17,16 @@ struct WebLeaderboardSettings {
 
 // The page as a client of the world leaderboard on the server that served it. The browser has
 // no threads here: every request is a JS fetch on the page's own origin, started in a frame and
-// answered later through OnFetched, so no frame ever waits. The outbox behaves as the desktop
-// client's: a finished run is written to outbox/run-*.json first, sent in order, kept on no
-// answer, a 5xx, a 408 or a 429 (tried again after 2 s doubling to a minute, and at the next
-// start), and on another 4xx kept as refused-*.json with the reason, said once, never sent again.
-// Nothing is used before GET /health on the origin answered {"status": "ok"}: a page served by
-// a plain file server stays as it always was.
+// answered later through OnFetched, so no frame ever waits. The runs go through a RunOutbox as
+// the desktop client's do, one post at a time, retried on the RetrySchedule.
+// Nothing is used before a HEAD of the page's own document carries the leaderboard server's
+// mark (X-Penguin-Shaft-Leaderboard): a page served by a plain file server stays as it always
+// was, and makes no request that fails there.
 class WebLeaderboard : public engine::EngineService {
 public:
     explicit WebLeaderboard(engine::Engine& engine) : engine_(engine) {}
 
-    // Asks the origin's /health; the board is enabled once it answers as the server does.
+    // Asks the origin whether it is the leaderboard; the board is enabled once it says so.
     void Open(WebLeaderboardSettings settings);
     void RunFinished(const std::string& record, bool daily);
     // A fetch came back: status 0 is no answer at all (offline, refused connection).
@@ -35,29 +35,26 @@ public:
     void OnPhase(engine::FramePhase phase) override;
 
 private:
-    enum class Kind { Health, Post, ListAll, ListDaily, Run };
+    enum class Kind { Probe, Post, ListAll, ListDaily, Run };
     struct Request {
         Kind kind;
-        std::string method, path, body, file;
+        std::string method, path, body;
+        RunOutbox::Waiting run;
     };
 
-    void Queue(const std::string& record, bool daily, const std::string& name);
+    void Enable();
     void Start(Request request);
     void SendNext();
     void AskLists();
-    void ReportRefusals(bool markShown);
-    std::vector<std::string> Waiting() const;
-    void Persist() {
-        if (settings_.afterWrite) settings_.afterWrite();
-    }
 
     engine::Engine& engine_;
     WebLeaderboardSettings settings_;
+    RunOutbox outbox_;
+    RetrySchedule retry_;
     bool opened_ = false, enabled_ = false;
     // One post at a time, so runs go in the order they finished.
     bool posting_ = false;
-    double backoff_ = 0, retryAt_ = 0;
-    long long serial_ = 0;
+    double retryAt_ = 0;
     int nextRequest_ = 1;
     std::vector<std::pair<int, Request>> inFlight_;
 };

@@ -59,7 +59,8 @@ EM_JS(void, ps_page_expose_state, (void* app), {
     Module.psState = function() { return JSON.parse(UTF8ToString(Module._ps_web_state_line(app))); };
     Module.psFrames = function() { return Module._ps_web_frames(app); };
 });
-// The world leaderboard for tests: Module.psWorld() is what the records page would show,
+// The world leaderboard for tests: Module.psWorld() is what the records page would show (and,
+// under "page", what an open one does show),
 // Module.psJoin(name) says yes to taking part as the page's question does, Module.psWatch(id)
 // watches a listed run, Module.psWatching() whether a run is being watched.
 EM_JS(void, ps_page_expose_world, (void* app), {
@@ -135,6 +136,12 @@ public:
                                       {"playerPlace", l.playerPlace}};
             };
             out = {{"enabled", b.enabled}, {"world", list(b.world)}, {"today", list(b.today)}, {"refusal", b.refusal}};
+            // What an open records page shows of them: its tabs, and how many rows of the shown list.
+            auto& ui = engine_->Service<engine::UISystem>();
+            int rows = 0;
+            while (rows < 10 && ui.FindActive("WorldRow" + std::to_string(rows))) ++rows;
+            out["page"] = {{"tabs", ui.FindActive("RecordsTabWorld") != nullptr}, {"rows", rows},
+                           {"place", ui.FindActive("WorldPlaceLine") != nullptr}, {"join", ui.FindActive("JoinPopup") != nullptr}};
         }
         worldLine_ = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return worldLine_.c_str();
@@ -184,6 +191,9 @@ private:
         engine.Service<engine::DeviceService>().SetDevice(
             std::make_unique<engine::WebDevice>(kDataFolder, options_.systemLanguage));
         engine.Service<engine::RenderSystem>().SetBackend(renderer_.get());
+        // Until the page knows whether its server is the leaderboard, a records page opened first
+        // is built ready for the lists.
+        engine.Service<content::WorldBoard>().pending = true;
         if (!PrepareEngine(engine, options_, kDataFolder, error) || !OpenStartScene(engine, options_.startScene, error))
             return Fail(error);
         engine.Service<engine::PreferenceStore>().SetAfterWrite([this] { storage_.Persist(); });

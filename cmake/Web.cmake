@@ -29,7 +29,7 @@ target_link_libraries(platform_web PUBLIC platform SDL2::SDL2-static)
 target_compile_definitions(platform_web PUBLIC PS_WITH_SDL=1)
 
 add_executable(penguin-shaft app/WebMain.cpp app/GameSetup.cpp app/Options.cpp app/RunKeeper.cpp app/InputRecorder.cpp
-  app/RunRecord.cpp app/WebLeaderboard.cpp)
+  app/RunRecord.cpp app/RunOutbox.cpp app/WebLeaderboard.cpp)
 target_compile_options(penguin-shaft PRIVATE ${PS_WARNINGS})
 target_link_libraries(penguin-shaft PRIVATE game platform_web)
 set(PS_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/shell.html)

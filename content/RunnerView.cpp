@@ -25,7 +25,7 @@ void RegisterRunnerView(engine::RunnerReport& report) {
                          "WatchButton", "ReplayMark", "ReplayClose",
                          // the world lists on the leaderboard (only with a server): the pop-up that
                          // asks once, each list's state, its rows, the player's place, a refusal
-                         "JoinPopup", "JoinName", "WorldLoading", "WorldOffline", "WorldRefused", "WorldRefusedReason",
+                         "JoinPopup", "JoinName", "RecordsTabWorld", "WorldLoading", "WorldOffline", "WorldRefused", "WorldRefusedReason",
                          "WorldEmpty", "WorldName#", "WorldScore#", "WorldPlaceValue", "RunRefused", "RunRefusedReason",
                          // the runner's demo, then the showcase
                          "DemoButton", "DemoCounter", "DemoSlider", "DemoToggle", "DemoLink", "ShowcaseButton",

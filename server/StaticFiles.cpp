@@ -109,6 +109,9 @@ bool StaticFiles::Serve(const httplib::Request& request, httplib::Response& resp
     const bool immutable = std::regex_search(name, hashed);
     response.set_header("Cache-Control", immutable ? "public, max-age=31536000, immutable" : "no-cache");
     response.set_header("X-Content-Type-Options", "nosniff");
+    // The page's own mark that its server is the leaderboard: it asks with a HEAD of itself,
+    // which a plain file server answers too, so no request of its fails there.
+    response.set_header("X-Penguin-Shaft-Leaderboard", "1");
     if (type->compress) response.set_header("Vary", "Accept-Encoding");
 
     const std::string acceptEncoding = request.get_header_value("Accept-Encoding");

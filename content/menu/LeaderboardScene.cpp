@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/kit/SceneKit.h"
+#include "content/menu/JoinAsk.h"
 #include "content/menu/KeptRuns.h"
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
@@ -30,6 +31,7 @@ void BuildWorld(SceneKit& kit, const menu::Fonts& fonts, engine::SceneObject* ca
     for (int i = 0; i < 3; ++i) {
         engine::Button* tab = kit.Button(tabNames[i], panel, {.position = {-270.f + 270.f * static_cast<float>(i), 262}, .size = {250, 90}},
                                          {.sprite = "ui/panel_dim"});
+        view.tabs[i] = tab->gameObject();
         menu::LocalLabel(kit, fonts, std::string(tabNames[i]) + "Label", tab->gameObject(), {.position = {0, 4}, .size = {230, 72}},
                          *tabWords[i], 44, menu::kSnow);
         view.tabMarks[i] = kit.Panel(std::string(tabNames[i]) + "Mark", tab->gameObject(), {.position = {0, -38}, .size = {200, 10}},
@@ -85,24 +87,7 @@ void BuildWorld(SceneKit& kit, const menu::Fonts& fonts, engine::SceneObject* ca
                                          menu::kSnow);
 
     // --- asked once: take part, under a name the player can change with a tap ---
-    engine::SceneObject* join = menu::Layer(kit.Element("JoinPopup", canvas, UIPlace::Fill()));
-    view.join = join;
-    menu::TapShield(kit, "JoinShade", join);
-    engine::SceneObject* box = kit.Panel("JoinPanel", join, {.size = {820, 720}}, {.sprite = "ui/panel"})->gameObject();
-    menu::LocalLabel(kit, fonts, "JoinTitle", box, {.position = {0, 250}, .size = {700, 100}}, texts::kJoinTitle, 64, menu::kGold);
-    menu::LocalLabel(kit, fonts, "JoinText", box, {.position = {0, 120}, .size = {700, 140}}, texts::kJoinAsk, 42);
-    view.joinName = menu::NumberLabel(kit, fonts, "JoinName", box, {.position = {0, -10}, .size = {700, 90}}, 60, menu::kGold);
-    engine::Button* reroll = kit.Button("JoinReroll", box, {.position = {0, -120}, .size = {340, 100}}, {.sprite = "ui/button_wide_green"});
-    menu::LocalLabel(kit, fonts, "JoinRerollLabel", reroll->gameObject(), {.position = {0, 4}, .size = {300, 80}}, texts::kNewName, 42);
-    engine::Button* yes = kit.Button("JoinYes", box, {.position = {-160, -260}, .size = {260, 110}}, {.sprite = "ui/button_green"});
-    menu::LocalLabel(kit, fonts, "JoinYesLabel", yes->gameObject(), UIPlace::Fill(), texts::kYes, 46);
-    engine::Button* no = kit.Button("JoinNo", box, {.position = {160, -260}, .size = {260, 110}}, {.sprite = "ui/button_red"});
-    menu::LocalLabel(kit, fonts, "JoinNoLabel", no->gameObject(), UIPlace::Fill(), texts::kNo, 46);
-    for (engine::Button* b : {reroll, yes, no}) menu::ClickSound(b);
-    SceneKit::Listen(reroll->onClick, view, &WorldListsView::Reroll);
-    yes->onClick.AddListener(view, [&view] { view.Answer(true); });
-    no->onClick.AddListener(view, [&view] { view.Answer(false); });
-    join->SetActive(false);
+    menu::BuildJoinPopup(kit, fonts, canvas, true);
 }
 
 void Build(engine::Scene& scene) {
@@ -117,9 +102,10 @@ void Build(engine::Scene& scene) {
         kit.Panel("Trophy", panel, {.position = {0, 400}, .size = {190, 190}}, {.color = menu::kGold, .sprite = "ui/icon_trophy"})
             ->gameObject();
     // With a world leaderboard the page has tabs where the title was, and the player's own rows
-    // go on the first tab; without one it is the page it always was.
+    // go on the first tab; without one it is the page it always was. While the front end still
+    // asks whether there is one, the page is built for both and the title stays until it knows.
     const WorldBoard* world = scene.engine().FindService<WorldBoard>();
-    const bool withWorld = world && world->enabled;
+    const bool withWorld = world && (world->enabled || world->pending);
     WorldListsView* view = withWorld ? panel->AddComponent<WorldListsView>() : nullptr;
     engine::SceneObject* home = panel;
     if (withWorld) {
@@ -127,10 +113,10 @@ void Build(engine::Scene& scene) {
         view->mine = home;
         view->trophy = trophy;
         BuildWorld(kit, fonts, canvas, panel, *view);
-    } else {
-        menu::LocalLabel(kit, fonts, "LeaderboardTitle", panel, {.position = {0, 250}, .size = {760, 110}}, texts::kRecords, 76,
-                         menu::kGold);
     }
+    engine::SceneObject* title = menu::LocalLabel(kit, fonts, "LeaderboardTitle", panel, {.position = {0, 250}, .size = {760, 110}},
+                                                  texts::kRecords, 76, menu::kGold)->gameObject();
+    if (view) view->title = title;
     struct Line {
         const menu::Words* words;
         engine::Ref<engine::Text>* value;
@@ -184,6 +170,10 @@ void Build(engine::Scene& scene) {
                                        {.sprite = "ui/button_red"});
     kit.Panel("LeaderboardCloseIcon", close->gameObject(), {.size = {90, 90}}, {.sprite = "ui/icon_close"});
     SceneKit::Listen(close->onClick, *page, &LeaderboardPage::Close);
+    if (view) {
+        view->close = close->gameObject()->GetComponent<engine::RectTransform>();
+        view->closeXOnMine = canWatch ? 160.f : 0.f;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "content/kit/SceneKit.h"
+#include "content/menu/JoinAsk.h"
 #include "content/menu/MenuLook.h"
 #include "content/menu/MenuScenes.h"
 #include "content/menu/MenuTexts.h"
+#include "content/menu/WorldBoard.h"
 #include "game/localization/ArabicLabelsToggle.h"
 #include "game/localization/Localize_Manager.h"
 #include "game/menus/AnimateMenuUI.h"
@@ -310,6 +312,10 @@ void Build(engine::Scene& scene) {
         menu::ClickSound(b);
     for (const auto& b : animate->bounceButtons)
         if (b->gameObject()->name() == "SettingsButton") menu::ClickSound(b->GetComponent<engine::Button>());
+
+    // --- asked once, after the first finished run, when there is a world leaderboard ---------
+    if (const WorldBoard* world = scene.engine().FindService<WorldBoard>(); world && (world->enabled || world->pending))
+        menu::BuildJoinPopup(kit, fonts, canvas, false);
 
     menu::AddFader(kit, canvas);
 }

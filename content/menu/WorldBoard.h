@@ -7,6 +7,8 @@
 
 namespace content {
 
+class JoinAsk;
+
 // One of the world lists as the leaderboard page shows it: what the last answer said, or why
 // there is none yet.
 struct WorldList {
@@ -31,6 +33,17 @@ public:
     explicit WorldBoard(engine::Engine&) {}
 
     bool enabled = false;
+    // The front end is still finding out whether there is a server (the page asks its origin):
+    // the records page is built ready for the lists and shows them once enabled turns true.
+    bool pending = false;
+    // A run finished before the player was asked whether to take part is held for the answer:
+    // the menu asks then.
+    bool runHeld = false;
+    // When the lists were last asked for (the engine's real time), so a tab shown again after
+    // a while asks anew.
+    double askedAt = -1e9;
+    // The pop-up asking whether to take part that is showing, so only one asks at a time.
+    JoinAsk* asking = nullptr;
     WorldList world;  // the "all" board
     WorldList today;  // today's daily board
     // A run the server refused, with its reason; shown once by the page, then cleared.

@@ -1,52 +1,53 @@
 #include "content/menu/WorldListsView.h"
 
-#include <chrono>
-
-#include "content/menu/ListNames.h"
 #include "content/menu/WorldBoard.h"
-#include "game/core/PreferenceKeys.h"
-#include "platform/core/Random.h"
 #include "platform/object/Engine.h"
 #include "platform/object/SceneObject.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace content {
 
-namespace {
-
-// Names are made from the wall clock, not the game's random source, so asking does not
-// change the runs that follow.
-engine::Random& NameSource() {
-    static engine::Random random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1);
-    return random;
+void WorldListsView::Start() {
+    if (refusal) refusal->SetActive(false);
+    Enable();
 }
 
-}  // namespace
-
-void WorldListsView::Start() {
+void WorldListsView::Enable() {
     auto* board = engine().FindService<WorldBoard>();
-    if (!board || !board->enabled) return;
-    auto& prefs = engine().Service<engine::PreferenceStore>();
-    name_ = prefs.GetString(PreferenceKeys::LeaderboardName);
-    if (!menu::IsListName(name_)) name_ = menu::RandomListName(NameSource(), prefs.GetString(PreferenceKeys::Language, "en"));
-    if (join) join->SetActive(!prefs.HasKey(PreferenceKeys::LeaderboardJoin));
-    if (joinName) joinName->text = name_;
-    if (board->refresh) board->refresh();
-    if (refusal) refusal->SetActive(false);
+    const bool on = board && board->enabled;
+    if (title) title->SetActive(!on);
+    for (engine::SceneObject* t : tabs)
+        if (t) t->SetActive(on);
+    if (!on) {
+        if (lists) lists->SetActive(false);
+        return;
+    }
+    enabled_ = true;
+    Ask();
     Show(Tab::Mine);
+}
+
+void WorldListsView::Ask() {
+    auto& board = engine().Service<WorldBoard>();
+    board.askedAt = engine().clock().unscaledTime();
+    if (board.refresh) board.refresh();
 }
 
 void WorldListsView::Update() {
     auto* board = engine().FindService<WorldBoard>();
-    if (board && board->enabled && board->version != seen_) Draw();
+    if (!enabled_ && board && board->enabled) Enable();
+    if (enabled_ && board->version != seen_) Draw();
 }
 
 void WorldListsView::Show(Tab tab) {
+    // A list looked at again after a while is asked for anew, so new runs and places show.
+    if (tab != Tab::Mine && engine().clock().unscaledTime() - engine().Service<WorldBoard>().askedAt >= kStaleSeconds)
+        Ask();
     tab_ = tab;
     if (mine) mine->SetActive(tab == Tab::Mine);
     if (lists) lists->SetActive(tab != Tab::Mine);
     for (int i = 0; i < 3; ++i)
         if (tabMarks[i]) tabMarks[i]->SetActive(i == static_cast<int>(tab));
+    if (close) close->SetAnchoredPosition({tab == Tab::Mine ? closeXOnMine : 0.f, close->anchoredPosition().y});
     Draw();
 }
 
@@ -89,19 +90,6 @@ void WorldListsView::Watch(int row) {
     auto* board = engine().FindService<WorldBoard>();
     if (!board || row < 0 || static_cast<size_t>(row) >= ids_.size() || !board->watch) return;
     board->watch(ids_[static_cast<size_t>(row)]);
-}
-
-void WorldListsView::Reroll() {
-    name_ = menu::RandomListName(NameSource(), engine().Service<engine::PreferenceStore>().GetString(PreferenceKeys::Language, "en"));
-    if (joinName) joinName->text = name_;
-}
-
-void WorldListsView::Answer(bool yes) {
-    auto& prefs = engine().Service<engine::PreferenceStore>();
-    prefs.SetString(PreferenceKeys::LeaderboardJoin, yes ? "yes" : "no");
-    if (yes) prefs.SetString(PreferenceKeys::LeaderboardName, name_);
-    if (join) join->SetActive(false);
-    if (auto* board = engine().FindService<WorldBoard>(); yes && board && board->joined) board->joined();
 }
 
 }  // namespace content

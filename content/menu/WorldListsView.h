@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/RectTransform.h"
 #include "platform/object/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -10,9 +11,11 @@ namespace content {
 
 // The world lists on the records page: three tabs (the player's own records, "World" and
 // "Today"), the shown list's ten rows with a Watch button each, its state (loading, offline,
-// refused with the reason), the player's place, a run's refusal said once, and the pop-up that
-// asks once whether to take part, with a name the player can change by tapping. It draws from
-// content::WorldBoard whenever that changes; the tabs and the pop-up only exist with a server.
+// refused with the reason), the player's place and a run's refusal said once. It draws from
+// content::WorldBoard whenever that changes; the tabs only exist with a server. While the front
+// end is still finding out whether there is one (WorldBoard::pending), the page shows its title
+// and the player's own rows, and the tabs come once the board is enabled. The lists are asked
+// for when the page opens, and again when a tab is shown after kStaleSeconds.
 class WorldListsView : public engine::Component {
 public:
     struct Row {
@@ -33,24 +36,30 @@ public:
     engine::SceneObject* refusal = nullptr;  // a run's refusal, over the page's top
     engine::SceneObject* trophy = nullptr;   // hidden under the refusal
     engine::Ref<engine::Text> refusalText;
-    engine::SceneObject* join = nullptr;     // the pop-up
-    engine::Ref<engine::Text> joinName;
+    engine::SceneObject* title = nullptr;    // shown instead of the tabs until the board is enabled
+    engine::SceneObject* tabs[3] = {};
     engine::SceneObject* tabMarks[3] = {};
+    // The page's close button, and where it stands on the player's own tab: beside Watch there,
+    // centred on a world list (which has no Watch of its own below it).
+    engine::RectTransform* close = nullptr;
+    float closeXOnMine = 0;
     std::vector<Row> rows;
 
     void Start() override;
     void Update() override;
     void Show(Tab tab);
     void Watch(int row);
-    void Reroll();
-    void Answer(bool yes);
+
+    static constexpr double kStaleSeconds = 30;
 
 private:
+    void Enable();
+    void Ask();
     void Draw();
+    bool enabled_ = false;
     Tab tab_ = Tab::Mine;
     int seen_ = -1;
     std::vector<long long> ids_;
-    std::string name_;
 };
 
 }  // namespace content

@@ -221,6 +221,13 @@ const std::vector<Page>& Pages() {
         {"leaderboard: asked to take part", [](Game& g) {
              return WorldPage(g, content::WorldList::State::Loading, nullptr, false) && g.Until("JoinPopup", 1);
          }},
+        // Back on the menu after the first finished run with a server set: asked there.
+        {"menu: asked to take part after a run", [](Game& g) {
+             auto& board = g.engine.Service<content::WorldBoard>();
+             board.enabled = true;
+             board.runHeld = true;
+             return Menu(g) && g.Until("JoinPopup", 60) && (g.Frames(30), true);
+         }},
         {"leaderboard: mine, a run refused", [](Game& g) {
              return WorldPage(g, content::WorldList::State::Loading, "RecordsTabMine", true, true) && g.Until("RunRefused", 1);
          }},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "content/menu/KeptRuns.h"
+#include "content/menu/WorldBoard.h"
+#include "content/menu/WorldListsView.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "platform/input/Input.h"
@@ -81,6 +84,86 @@ TEST_F(MenuScenesTest, TheSettingsControlsShowWhatTheySay) {
     slider->SetValue(0.8f);
     canvas->UpdateLayout();
     EXPECT_NEAR(canvas->FindNode(*knob)->canvasRect.center().x, track.x + 0.8f * track.width, 1);
+}
+
+// The records page with a world board: asked for its lists when it opens and again when a
+// list's tab is shown after a while, not on every tap; and, while the front end still asks
+// whether there is a server, built with its title, the tabs coming once the board is enabled.
+class WorldPageTest : public MenuScenesTest {
+protected:
+    void OpenRecords() {
+        engine.Service<engine::PreferenceStore>().SetString("LeaderboardJoin", "yes");
+        board().refresh = [this] { ++asked; };
+        scenes().LoadSceneNow(3);
+        Frames(2);
+        ASSERT_TRUE(MainUIController::ins);
+        MainUIController::ins.Get()->OpenLeaderboard();
+        Frames(60);
+    }
+    content::WorldBoard& board() { return engine.Service<content::WorldBoard>(); }
+    content::WorldListsView* View() {
+        engine::SceneObject* panel = engine.Service<engine::UISystem>().FindActive("LeaderboardPanel");
+        return panel ? panel->GetComponent<content::WorldListsView>() : nullptr;
+    }
+    bool Shown(const char* name) { return engine.Service<engine::UISystem>().FindActive(name) != nullptr; }
+    int asked = 0;
+};
+
+TEST_F(WorldPageTest, ListsAreAskedForAgainWhenATabIsShownAfterAWhile) {
+    board().enabled = true;
+    OpenRecords();
+    content::WorldListsView* view = View();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(asked, 1);
+    view->Show(content::WorldListsView::Tab::World);
+    view->Show(content::WorldListsView::Tab::Today);
+    EXPECT_EQ(asked, 1);  // just asked: the answers are on their way
+    Frames(static_cast<int>(content::WorldListsView::kStaleSeconds * 60) + 10);
+    view->Show(content::WorldListsView::Tab::Mine);
+    EXPECT_EQ(asked, 1);  // the player's own rows need no server
+    view->Show(content::WorldListsView::Tab::World);
+    EXPECT_EQ(asked, 2);
+}
+
+// With a best run to watch, the close button stands beside Watch on the player's own tab; a
+// world list has no Watch below it, so there the close button is centred on the page.
+TEST_F(WorldPageTest, TheCloseButtonIsCentredWhereWatchIsNotShown) {
+    board().enabled = true;
+    engine.Service<content::KeptRuns>().hasBest = [] { return true; };
+    OpenRecords();
+    content::WorldListsView* view = View();
+    ASSERT_TRUE(view && view->close);
+    auto centreX = [&](const char* name) {
+        engine::SceneObject* o = engine.Service<engine::UISystem>().FindActive(name);
+        auto* canvas = engine::Canvas::RootOf(*o);
+        canvas->UpdateLayout();
+        return canvas->FindNode(*o)->canvasRect.center().x;
+    };
+    ASSERT_TRUE(Shown("WatchButton"));
+    EXPECT_GT(centreX("LeaderboardClose"), centreX("LeaderboardPanel") + 100);
+    for (auto tab : {content::WorldListsView::Tab::World, content::WorldListsView::Tab::Today}) {
+        view->Show(tab);
+        EXPECT_FALSE(Shown("WatchButton"));
+        EXPECT_NEAR(centreX("LeaderboardClose"), centreX("LeaderboardPanel"), 1);
+    }
+    view->Show(content::WorldListsView::Tab::Mine);
+    EXPECT_GT(centreX("LeaderboardClose"), centreX("LeaderboardPanel") + 100);
+}
+
+TEST_F(WorldPageTest, APageBuiltWhileTheServerIsUnknownShowsItsTabsOnceItIsKnown) {
+    board().pending = true;
+    OpenRecords();
+    EXPECT_TRUE(Shown("LeaderboardTitle"));
+    EXPECT_FALSE(Shown("RecordsTabWorld"));
+    EXPECT_TRUE(Shown("LeaderboardBest"));
+    EXPECT_EQ(asked, 0);
+    board().pending = false;
+    board().enabled = true;
+    Frames(2);
+    EXPECT_FALSE(Shown("LeaderboardTitle"));
+    EXPECT_TRUE(Shown("RecordsTabWorld"));
+    EXPECT_TRUE(Shown("LeaderboardBest"));  // on the first tab, the player's own
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ printf 'at 900 quit\n' >script.txt
   fail "the unasked run failed: $(cat held.log)"
 [[ -f held/outbox/held.json ]] || fail "the unasked run is not held: $(ls -a held/outbox)"
 grep -q 'counted' held.log && fail "a run was sent before the player was asked"
+# The question comes after that first finished run, back on the menu; never before one.
+printf 'at 90 dump\nat 91 quit\n' >menu.txt
+"$game" --headless --start-scene 3 --data-dir held --leaderboard "http://127.0.0.1:$port" --script menu.txt >menu.jsonl 2>menu.log ||
+  fail "the menu's run failed: $(cat menu.log)"
+grep -q '"JoinPopup":{"active":true' menu.jsonl || fail "the menu does not ask after the first finished run"
+"$game" --headless --start-scene 3 --data-dir fresh --leaderboard "http://127.0.0.1:$port" --script menu.txt >fresh.jsonl 2>fresh.log ||
+  fail "the fresh menu's run failed: $(cat fresh.log)"
+grep -q '"JoinPopup":{"active":true' fresh.jsonl && fail "the menu asks before any run has finished"
+# In one sitting: the end page is left as it is, and the menu it leads to asks.
+printf 'at 1500 dump\nat 1501 click EndHome\nat 1700 dump\nat 1701 quit\n' >flow.txt
+"$game" --headless --seed 4 --start-scene 5 --pref FirstGame=int:1 --pref FirstPenguin=int:1 --script flow.txt --data-dir flow \
+  --leaderboard "http://127.0.0.1:$port" >flow.jsonl 2>flow.log || fail "the run to the menu failed: $(cat flow.log)"
+head -1 flow.jsonl | grep -q '"state":"gameOver".*"EndPanel":{"active":true' || fail "the run did not reach its end page"
+head -1 flow.jsonl | grep -q '"JoinPopup"' && fail "the question covers the end page"
+tail -1 flow.jsonl | grep -q '"JoinPopup":{"active":true' || fail "back on the menu after the first run, the player is not asked"
 printf 'at 5 dump\nat 10 click JoinYes\nat 600 quit\n' >join.txt
 "$game" --headless --start-scene 4 --data-dir held --leaderboard "http://127.0.0.1:$port" --script join.txt \
   >join.jsonl 2>join.log || fail "the pop-up's run failed: $(cat join.log)"

@@ -442,6 +442,11 @@ TEST(Server, ServesTheWebBuildForAServiceWorker) {
             EXPECT_EQ(r->get_header_value("Content-Encoding"), c.contentEncoding) << c.path;
         }
     }
+    // The page finds its server is the leaderboard from a HEAD of its own document.
+    auto head = client.Head("/");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("X-Penguin-Shaft-Leaderboard"), "1");
     // The gzip is the page itself, and an ETag that matches answers 304.
     httplib::Headers gzip{{"Accept-Encoding", "gzip"}};
     auto r = client.Get("/index.html", gzip);

@@ -2,8 +2,10 @@
 // serves the web build on 127.0.0.1 (a free port) and is the page's leaderboard. A run is played
 // on the page, sent once the player takes part, counted by the server's own replay with the
 // score the page reached, listed in the World list with the player's place, and watched again
-// from the list. Then the server goes away: the next run waits in the page's outbox and goes by
-// itself once the server is back.
+// from the list. The day's run, started with the menu's Daily button, goes to the Today list and
+// is watched again from that list's row. Then the server goes away: the next run waits in the
+// page's outbox and goes by itself once the server is back. A records page opened as the very
+// first scene shows its tabs once the page knows its server is the leaderboard.
 //
 // usage: node LeaderboardPageTest.mjs PAGE_FOLDER SERVER_BINARY SCREENSHOT_FOLDER
 import { spawn } from "node:child_process";
@@ -69,6 +71,7 @@ async function openPage(context, query) {
     if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
   });
   page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("response", (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   await page.goto(base + query);
   await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld, null, { timeout: 90000 });
   return { page, errors, log };
@@ -80,12 +83,12 @@ async function canvasTap(page, fx, fy) {
   await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
 }
 
-// From the menu: the play button, the first tutorial card closed, then no taps at all until the
-// run is over. Answers the score the page's run ended with.
-async function playRun(page) {
+// From the menu: the play button (or the button at height fy), the first tutorial card closed,
+// then no taps at all until the run is over. Answers the score the page's run ended with.
+async function playRun(page, fy = 0.557) {
   await page.waitForFunction(() => { const s = Module.psState(); return JSON.stringify(s.scenes) === "[3]" && s.realTime > 1; },
                              null, { timeout: 30000 });
-  await canvasTap(page, 0.5, 0.557);
+  await canvasTap(page, 0.5, fy);
   const deadline = Date.now() + 240000;
   let s = await state(page);
   while (s.state !== "gameOver" && Date.now() < deadline) {
@@ -94,6 +97,21 @@ async function playRun(page) {
     s = await state(page);
   }
   return s;
+}
+
+// A run asked to be watched: fetched from the server, played in the gameplay scene, and ended
+// by itself.
+async function checkWatched(page, what, shot) {
+  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
+  check(await page.evaluate(() => Module.psWatching()), `${what} is fetched and watched again`);
+  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
+    .catch(() => {});
+  const watched = await state(page);
+  check(JSON.stringify(watched.scenes).startsWith("[5") && watched.state === "playing", `${what} plays in the gameplay scene`,
+        JSON.stringify([watched.scenes, watched.state]));
+  await page.screenshot({ path: join(shotDir, shot) });
+  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
+  check(!(await page.evaluate(() => Module.psWatching())), `${what} ends by itself`);
 }
 
 try {
@@ -120,16 +138,37 @@ try {
 
   // Watched again from the list: the record comes from the server and plays in the game.
   if (row) await page.evaluate((id) => Module.psWatch(id), row.id);
-  await page.waitForFunction(() => Module.psWatching(), null, { timeout: 20000 }).catch(() => {});
-  check(await page.evaluate(() => Module.psWatching()), "a listed run is fetched and watched again");
-  await page.waitForFunction(() => { const s = Module.psState(); return s.state === "playing" && s.score > 0; }, null, { timeout: 30000 })
-    .catch(() => {});
-  const watched = await state(page);
-  check(JSON.stringify(watched.scenes).startsWith("[5") && watched.state === "playing", "the watched run plays in the gameplay scene",
-        JSON.stringify([watched.scenes, watched.state]));
-  await page.screenshot({ path: join(shotDir, "leaderboard-watching-412x915.png") });
-  await page.waitForFunction(() => !Module.psWatching(), null, { timeout: 240000 }).catch(() => {});
-  check(!(await page.evaluate(() => Module.psWatching())), "the watched run ends by itself");
+  await checkWatched(page, "a listed run", "leaderboard-watching-412x915.png");
+
+  // The day's run, as a player starts it: the menu's Daily button. It goes to Today.
+  await page.goto(base + "?start-scene=3");
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled,
+                             null, { timeout: 90000 });
+  const daily = await playRun(page, 0.714);
+  check(daily.state === "gameOver", "the day's run is played to its end on the page", JSON.stringify([daily.state, daily.scenes]));
+  await page.waitForFunction(() => Module.psWorld().today.rows.length > 0, null, { timeout: 60000 }).catch(() => {});
+  w = await world(page);
+  const todayRow = w.today.rows.find((r) => r.name === "Web Tester");
+  check(todayRow && todayRow.place === 1 && w.today.playerPlace === 1, "the day's run is sent and listed in Today with the player's place",
+        JSON.stringify(w.today));
+  check(todayRow && todayRow.score === Math.floor(daily.score), "its listed score is the server's replay, the score the page reached",
+        JSON.stringify([todayRow, daily.score]));
+  check(w.world.rows.length === 1, "the day's run is not in World", JSON.stringify(w.world));
+  // Home from the end page, the records page, its Today tab, and the row's own watch button.
+  await canvasTap(page, 0.344, 0.614);  // the end page's Home
+  await page.waitForFunction(() => JSON.stringify(Module.psState().scenes) === "[3]", null, { timeout: 30000 }).catch(() => {});
+  await page.waitForTimeout(1500);
+  await canvasTap(page, 0.5, 0.89);  // Records
+  await page.waitForTimeout(2500);  // the page's pop-in
+  await canvasTap(page, 0.785, 0.389);  // its Today tab
+  await page.waitForFunction(() => Module.psWorld().page.rows > 0, null, { timeout: 20000 }).catch(() => {});
+  const listed = await world(page);
+  check(listed.page.tabs && listed.page.rows === 1 && listed.page.place && listed.today.rows.length === 1 &&
+        listed.today.rows[0].name === "Web Tester", "the records page's Today tab shows the day's run and the player's place",
+        JSON.stringify([listed.page, listed.today.rows]));
+  await page.screenshot({ path: join(shotDir, "leaderboard-records-today-412x915.png") });
+  await canvasTap(page, 0.833, 0.425);  // the first row's watch button
+  await checkWatched(page, "the day's run, from its row in Today,", "leaderboard-watching-today-412x915.png");
 
   // Offline: the next run waits in the page's outbox, and goes once the server is back.
   await page.goto(base + "?start-scene=3&seed=5");
@@ -161,6 +200,16 @@ try {
   check(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource|Failed to fetch/.test(e)).length === 0,
         "no errors on the console", errors.join(" | "));
   await page.close();
+
+  // The records page as the very first scene: its tabs come once the page knows its server.
+  const first = await openPage(phone, "?start-scene=4");
+  await first.page.waitForFunction(() => Module.psWorld().page.tabs, null, { timeout: 30000 }).catch(() => {});
+  const firstShown = await world(first.page);
+  check(firstShown.enabled && firstShown.page.tabs, "a records page opened first shows its tabs", JSON.stringify(firstShown.page));
+  check(first.errors.length === 0, "no request failed and no errors on the console", first.errors.join(" | "));
+  await first.page.waitForTimeout(1500);
+  await first.page.screenshot({ path: join(shotDir, "leaderboard-opened-first-412x915.png") });
+  await first.page.close();
   await phone.close();
 } catch (e) {
   failures++;

@@ -75,10 +75,11 @@ async function openPage(context, query = "") {
   const log = [];
   page.on("console", (m) => {
     log.push(m.text());
-    // The page asks its origin's /health whether a leaderboard serves it; this server has none.
-    if (m.type() === "error" && !/\/health$/.test(m.location().url || "")) errors.push(m.text());
+    // Not one failed request: the page asks whether its server is the leaderboard without any.
+    if (m.type() === "error") errors.push(m.text());
     if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
   });
+  page.on("response", (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   page.on("pageerror", (e) => {
     errors.push(String(e));
     if (process.env.PS_WEB_TEST_VERBOSE) console.log(`  [page error] ${e}`);
