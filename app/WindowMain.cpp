@@ -27,6 +27,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/ImageCodec.h"
+#include "platform/audio/AudioFile.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/backend/headless/RunnerReport.h"
@@ -165,6 +166,9 @@ int RunWindow(const Options& options) {
         // The first scene names every sound of the game; decoding them all would hold up its
         // first picture, so they are decoded on a worker while the logo shows.
         engine.Service<engine::AssetCatalogue>().SetDecodeSoundsInBackground(true);
+        // Menu pictures are read from their files as they are first drawn, one at a time, and
+        // those a page does not show yet are not read at all (see keepRunShape for a run).
+        engine.Service<engine::AssetCatalogue>().SetDecodePicturesWhenDrawn(true);
         engine.SetDrawEnabled(true);
         auto& screen = engine.Service<engine::Screen>();
         auto applyGeometry = [&] {
@@ -220,6 +224,12 @@ int RunWindow(const Options& options) {
             if (shapedIndex == kLogoScene || shapedIndex == ToIndex(SceneIndexes::SPLASH)) renderer.ReleaseLeftBehind();
             shapedScene = scene->serial();
             shapedIndex = scene->buildIndex();
+            // A run's frames must not read files: what it may draw that is not uploaded is read
+            // now, before its first picture, and what it loads while it lasts is read at once.
+            auto& catalogue = engine.Service<engine::AssetCatalogue>();
+            const bool run = scene->buildIndex() == content::kGameplayScene;
+            catalogue.SetDecodePicturesWhenDrawn(!run);
+            if (run) catalogue.DecodeWaitingPictures([&](const engine::Texture& t) { return renderer.holds(t.id); });
             window.SetNarrowestAspect(scene->buildIndex() == content::kGameplayScene ? screen.aspect() : 0);
             applyGeometry();
         };
@@ -241,6 +251,8 @@ int RunWindow(const Options& options) {
         bool quit = false, screenshot = false, redraw = true;
         long long pictures = 0, stillPictures = 0;
         while (!quit) {
+            // A sound the worker could not decode is named here, on the thread that logs.
+            engine::ReportBackgroundAudioErrors();
             engine::WindowRequests requests;
             SDL_Event event;
             while (SDL_PollEvent(&event)) {

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ImageCodec.h"
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 
@@ -148,7 +150,7 @@ const AssetCatalogue::Cached* AssetCatalogue::CacheEntry(const AssetEntry& entry
         if (file.empty()) {
             error = "the file is missing from the asset search path";
         } else {
-            AssetSource source{entry, file, *this, !decodeMedia_, soundsInBackground_};
+            AssetSource source{entry, file, *this, !decodeMedia_, soundsInBackground_, decodeMedia_ && picturesWhenDrawn_};
             if (!type->load(source, c.assets, error)) {
                 c.assets.clear();
                 if (error.empty()) error = "cannot be loaded";
@@ -161,6 +163,22 @@ const AssetCatalogue::Cached* AssetCatalogue::CacheEntry(const AssetEntry& entry
         cached = cache_.emplace(entry.address, std::move(c)).first;
     }
     return &cached->second;
+}
+
+void AssetCatalogue::DecodeWaitingPictures(const std::function<bool(const Texture&)>& drawn) {
+    std::vector<std::weak_ptr<Texture>> waiting;
+    waiting.swap(waitingPictures_);
+    for (const std::weak_ptr<Texture>& weak : waiting) {
+        const std::shared_ptr<Texture> picture = weak.lock();
+        if (!picture || !picture->pixels.empty() || picture->sourceFile.empty() || (drawn && drawn(*picture))) continue;
+        std::string error;
+        std::vector<uint8_t> pixels;
+        if (!ReadTexturePixels(*picture, pixels, error)) {
+            Log::Error("picture " + picture->name + ": " + error);
+            continue;
+        }
+        picture->pixels = std::move(pixels);
+    }
 }
 
 bool AssetCatalogue::LoadEntry(const AssetEntry& entry, const void* cppType, std::vector<std::shared_ptr<void>>& out) {

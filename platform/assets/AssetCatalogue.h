@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct Texture;
+
 enum class MergeMode { Union, Intersection };
 
 // The asset catalogue: every asset the manifests name, by address and labels. Files are read on
@@ -39,6 +41,20 @@ public:
     // for before its turn plays as soon as it is in. Off by default (tests and tools get whole
     // clips back); the window turns it on.
     void SetDecodeSoundsInBackground(bool background) { soundsInBackground_ = background; }
+    // Whether a picture is only measured when it is loaded (its size from the file's header,
+    // Texture::sourceFile set, no pixels) and read from its file when a backend first draws it,
+    // so that a page's pictures are decoded one at a time as they are uploaded and those it does
+    // not show yet cost nothing. Off by default; the window turns it on for its menus and off
+    // for a run, whose frames must not read files (see DecodeWaitingPictures). Assets already
+    // loaded stay as they are.
+    void SetDecodePicturesWhenDrawn(bool whenDrawn) { picturesWhenDrawn_ = whenDrawn; }
+    bool decodePicturesWhenDrawn() const { return picturesWhenDrawn_; }
+    // Reads now the pixels of every picture loaded to wait for its first draw that is still in
+    // use, has no pixels and for which `drawn` (the backend's word: it holds that picture) is
+    // false; the list is then empty. Failures are said on the log, once each.
+    void DecodeWaitingPictures(const std::function<bool(const Texture&)>& drawn);
+    // For loaders: a picture loaded to wait for its first draw.
+    void NoteWaitingPicture(const std::shared_ptr<Texture>& picture) { waitingPictures_.push_back(picture); }
     // Every entry of every manifest, in manifest order. Read on first use.
     const std::vector<AssetEntry>& entries();
     const AssetEntry* Find(const std::string& address);
@@ -162,6 +178,8 @@ private:
     AssetPaths paths_;
     bool decodeMedia_ = true;
     bool soundsInBackground_ = false;
+    bool picturesWhenDrawn_ = false;
+    std::vector<std::weak_ptr<Texture>> waitingPictures_;
     bool manifestsRead_ = false;
     std::vector<AssetEntry> entries_;
     std::map<std::string, size_t> byAddress_;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFile.h"
@@ -48,6 +49,14 @@ void RegisterBuiltIns(std::vector<AssetTypes::Type>& table) {
         };
     };
     auto picture = [](const AssetSource& s, std::string& error) {
+        if (s.picturesWhenDrawn) {
+            auto t = MeasureImageFile(s.file, error);
+            if (t) {
+                t->sourceFile = s.file;
+                s.catalogue.NoteWaitingPicture(t);
+            }
+            return t;
+        }
         return s.measureOnly ? MeasureImageFile(s.file, error) : LoadImageFile(s.file, error);
     };
     add("image", AssetTypeId<Texture>(), one([picture](const AssetSource& s, std::string& error) {

@@ -39,6 +39,9 @@ struct AssetSource {
     bool measureOnly = false;
     // Sounds may be decoded on a worker thread (see AssetCatalogue::SetDecodeSoundsInBackground).
     bool soundsInBackground = false;
+    // Pictures are measured now and read when first drawn (see
+    // AssetCatalogue::SetDecodePicturesWhenDrawn); a loader hands each to NoteWaitingPicture.
+    bool picturesWhenDrawn = false;
 };
 
 template <class T>

@@ -23,6 +23,9 @@ struct AudioClip {
     // measured could not be decoded (it then plays silent).
     std::atomic<bool> pending{false};
     std::string decodeError;
+    // Set once decodeError was named on the log (ReportBackgroundAudioErrors): a mixer that
+    // plays the clip then does not name it again.
+    std::atomic<bool> decodeErrorNamed{false};
     // A streamed clip (long music): its Ogg Vorbis file's bytes, decoded a block at a time as it
     // plays (see OggCursor); samples stay empty and measuredFrames is its length.
     std::shared_ptr<const std::vector<uint8_t>> encoded;

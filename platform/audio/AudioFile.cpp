@@ -1,5 +1,6 @@
 #include "platform/audio/AudioFile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/OggVorbis.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -59,15 +61,49 @@ std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::
 
 namespace {
 
-void DecodeInto(AudioClip& clip, const std::string& path) {
+// Clips whose decoding failed on the worker, for the main thread to name (the log is not
+// written from the worker); `failed` spares the main loop the lock while there is none.
+std::mutex failedMutex;
+std::vector<std::shared_ptr<AudioClip>> failedClips;
+std::atomic<bool> failed{false};
+
+void DecodeInto(const std::shared_ptr<AudioClip>& clip, const std::string& path) {
     std::string error;
-    auto decoded = LoadAudioFile(path, clip.name, error);
-    if (decoded && decoded->channels == clip.channels && decoded->sampleRate == clip.sampleRate) {
-        clip.samples = std::move(decoded->samples);
+    auto decoded = LoadAudioFile(path, clip->name, error);
+    const bool ok = decoded && decoded->channels == clip->channels && decoded->sampleRate == clip->sampleRate;
+    if (ok) {
+        clip->samples = std::move(decoded->samples);
     } else {
-        clip.decodeError = path + ": " + (decoded ? "the file changed while it was read" : error);
+        clip->decodeError = path + ": " + (decoded ? "the file changed while it was read" : error);
     }
-    clip.pending.store(false, std::memory_order_release);
+    clip->pending.store(false, std::memory_order_release);
+    if (!ok) {
+        std::lock_guard lock(failedMutex);
+        failedClips.push_back(clip);
+        failed.store(true, std::memory_order_release);
+    }
+}
+
+// What LoadAudioFileInBackground needs to know at once: the kind of file, rate, channels and
+// length, read from the headers only (the worker's decoding finds what else is wrong).
+std::shared_ptr<AudioClip> PeekAudioFile(const std::string& path, const std::string& name,
+                                         std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return nullptr;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return MeasureWavFile(path, name, error);
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
+        error = "neither an Ogg Vorbis nor a WAVE file";
+        return nullptr;
+    }
+    OggVorbisInfo info;
+    if (!ReadOggVorbisPages(bytes.data(), bytes.size(), info, error)) return nullptr;
+    auto clip = AudioClip::Create(name, info.sampleRate, info.channels, {});
+    clip->measuredFrames = info.frames;
+    return clip;
 }
 
 // Clips longer than this are streamed rather than decoded.
@@ -127,7 +163,7 @@ private:
             jobs_.pop_front();
             busy_ = true;
             lock.unlock();
-            DecodeInto(*job.clip, job.path);
+            DecodeInto(job.clip, job.path);
             job = {};
             lock.lock();
             busy_ = false;
@@ -145,30 +181,54 @@ private:
 
 std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, const std::string& name,
                                                      std::string& error) {
-    auto clip = MeasureAudioFile(path, name, error);
+    // With a worker to decode, the headers are all that is read now; without one (the browser
+    // build) the file is measured as the runner measures it and then decoded at once.
+    std::vector<uint8_t> bytes;
+    auto clip = kThreads ? PeekAudioFile(path, name, bytes, error) : MeasureAudioFile(path, name, error);
     if (!clip) return nullptr;
     // Long music is kept as its file and decoded as it plays: whole, it would take megabytes.
     if (clip->sampleRate > 0 && clip->measuredFrames > static_cast<size_t>(kStreamAfterSeconds * clip->sampleRate)) {
-        std::ifstream in(path, std::ios::binary);
-        auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
-            clip->encoded = std::move(bytes);
+        if (bytes.empty()) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+            // Where only the pages were read, the stream must open as a decoder before it is kept.
+            OggVorbisInfo info;
+            if (kThreads && !MeasureOggVorbis(bytes.data(), bytes.size(), info, error)) return nullptr;
+            if (kThreads) clip->measuredFrames = info.frames;
+            clip->encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
             return clip;
         }
     }
     if (!kThreads) return LoadAudioFile(path, name, error);
+    bytes = {};
     clip->pending.store(true, std::memory_order_release);
     try {
         AudioDecoder::Instance().Add(clip, path);
     } catch (const std::system_error&) {
         // No thread to be had: decode now rather than never.
-        DecodeInto(*clip, path);
+        DecodeInto(clip, path);
     }
     return clip;
 }
 
 void WaitForBackgroundAudio() {
     if (kThreads) AudioDecoder::Instance().WaitIdle();
+}
+
+void ReportBackgroundAudioErrors() {
+    if (!failed.load(std::memory_order_acquire)) return;
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    {
+        std::lock_guard lock(failedMutex);
+        clips.swap(failedClips);
+        failed.store(false, std::memory_order_release);
+    }
+    for (const auto& clip : clips) {
+        clip->decodeErrorNamed.store(true, std::memory_order_release);
+        Log::Error("sound " + clip->name + " (" + clip->decodeError + "): cannot be decoded; it plays silent");
+    }
 }
 
 }  // namespace engine

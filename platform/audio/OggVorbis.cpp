@@ -42,6 +42,63 @@ bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std
     return true;
 }
 
+namespace {
+uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+}  // namespace
+
+bool ReadOggVorbisPages(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string& error) {
+    auto fail = [&](const std::string& what) {
+        error = what;
+        return false;
+    };
+    if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return fail("not an Ogg file (no OggS header)");
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("the file is too large");
+    // A page: "OggS", version, flags, granule position (64 bits), serial, sequence, checksum,
+    // segment count, the segment table, then the body. The first page's body is the
+    // identification packet: type 1, "vorbis", version 0, channels, rate.
+    constexpr size_t kHeader = 27;
+    int rate = 0, channels = 0;
+    uint64_t granule = 0;
+    bool first = true, any = false;
+    for (size_t at = 0; at + kHeader <= size && std::memcmp(data + at, "OggS", 4) == 0;) {
+        const uint8_t* page = data + at;
+        const size_t segments = page[26];
+        if (page[4] != 0 || at + kHeader + segments > size) break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += page[kHeader + i];
+        const uint8_t* packet = page + kHeader + segments;
+        if (at + kHeader + segments + body > size) break;  // cut short: the pages before it count
+        if (first) {
+            if (body < 30 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0 || Le32(packet + 7) != 0)
+                return fail("not a readable Ogg Vorbis stream");
+            channels = packet[11];
+            const uint32_t r = Le32(packet + 12);
+            rate = r > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? 0 : static_cast<int>(r);
+            first = false;
+        } else {
+            uint64_t g = 0;
+            for (int i = 7; i >= 0; --i) g = g << 8 | page[6 + i];
+            // A page that ends no packet says -1; the stream's length is the last one known.
+            if (g != ~uint64_t{0}) {
+                granule = g;
+                any = true;
+            }
+        }
+        at += kHeader + segments + body;
+        if (page[5] & 4) break;  // the end of the stream
+    }
+    if (first) return fail("not a readable Ogg Vorbis stream");
+    if (std::string why = CheckFormat(channels, rate); !why.empty()) return fail(why);
+    info.sampleRate = rate;
+    info.channels = channels;
+    // As the decoder counts a length too long for it: just under 2^32 frames.
+    info.frames = !any ? 0 : granule > 0xfffffffeu ? 0xfffffffeu : static_cast<size_t>(granule);
+    return true;
+}
+
 std::shared_ptr<AudioClip> DecodeOggVorbis(const uint8_t* data, size_t size, const std::string& name,
                                            std::string& error) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<AudioClip> {

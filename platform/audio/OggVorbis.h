@@ -26,6 +26,12 @@ struct OggVorbisInfo {
 };
 // False, with what is wrong in error, where DecodeOggVorbis would refuse the stream's headers.
 bool MeasureOggVorbis(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string& error);
+// The same figures read from the Ogg pages alone (the identification header on the first page,
+// the granule position of the last), without setting up a decoder: a small fraction of the cost
+// of MeasureOggVorbis. It does not look into the setup header or the sound itself, so a stream
+// it accepts may still fail to decode. False, with what is wrong in error, where the pages do
+// not hold a mono or stereo Vorbis stream.
+bool ReadOggVorbisPages(const uint8_t* data, size_t size, OggVorbisInfo& info, std::string& error);
 
 // Reads an Ogg Vorbis stream a block at a time as it plays, so music that lasts a while is kept
 // as its file's bytes rather than decoded whole. Frames are asked for going forward, or from

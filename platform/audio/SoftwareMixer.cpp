@@ -96,7 +96,8 @@ bool SoftwareMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
         return MixFrames(v, gain, out, frames, [&stream](size_t i, float& l, float& r) { stream.Frame(i, l, r); });
     }
     if (clip.samples.empty()) {
-        if (!clip.decodeError.empty() && std::find(warned_.begin(), warned_.end(), &clip) == warned_.end()) {
+        if (!clip.decodeError.empty() && !clip.decodeErrorNamed.load(std::memory_order_acquire) &&
+            std::find(warned_.begin(), warned_.end(), &clip) == warned_.end()) {
             warned_.push_back(&clip);
             Log::Warning("sound " + clip.name + " plays silent: " + clip.decodeError);
         }

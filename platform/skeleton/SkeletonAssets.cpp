@@ -11,7 +11,8 @@
 namespace engine {
 
 std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
-                                              const std::string& skeletonName, bool measureOnly) {
+                                              const std::string& skeletonName, bool measureOnly,
+                                              AssetCatalogue* drawnLater) {
     if (auto known = cache.byImagePath.find(imagePath); known != cache.byImagePath.end()) return known->second;
     std::string file = paths.Resolve(imagePath);
     if (file.empty()) {
@@ -26,9 +27,17 @@ std::shared_ptr<Texture> SkeletonImages::Load(Cache& cache, const AssetPaths& pa
         return it->second;
     }
     std::string error;
-    std::shared_ptr<Texture> texture = measureOnly ? MeasureImageFile(file, error) : LoadImageFile(file, error);
-    if (!texture) Log::Error("skeleton " + skeletonName + ": picture " + file + ": " + error);
-    else texture->name = imagePath;
+    std::shared_ptr<Texture> texture =
+        measureOnly || drawnLater ? MeasureImageFile(file, error) : LoadImageFile(file, error);
+    if (!texture) {
+        Log::Error("skeleton " + skeletonName + ": picture " + file + ": " + error);
+    } else {
+        texture->name = imagePath;
+        if (drawnLater && !measureOnly) {
+            texture->sourceFile = file;
+            drawnLater->NoteWaitingPicture(texture);
+        }
+    }
     // A failure is remembered too, so it is reported once.
     cache.byFile[file] = texture;
     cache.byImagePath[imagePath] = texture;
@@ -50,10 +59,14 @@ std::shared_ptr<SkeletonData> LoadSkeleton(const AssetSource& s, std::string& er
     AssetPaths paths = s.catalogue.paths();
     std::string name = s.entry.address;
     const bool measureOnly = s.measureOnly;
+    // A skin's pictures may be asked for long after the skeleton loaded: whether they wait for
+    // their first draw is the catalogue's word at that time (not during a run).
+    AssetCatalogue* catalogue = &s.catalogue;
     auto data = SkeletonData::LoadFile(
         s.file,
-        [cache, paths, name, measureOnly](const std::string& image) {
-            return SkeletonImages::Load(*cache, paths, image, name, measureOnly);
+        [cache, paths, name, measureOnly, catalogue](const std::string& image) {
+            return SkeletonImages::Load(*cache, paths, image, name, measureOnly,
+                                        catalogue->decodePicturesWhenDrawn() && catalogue->decodeMedia() ? catalogue : nullptr);
         },
         error);
     return data;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class AssetCatalogue;
+
 // The catalogue's asset types for skeletons:
 //
 //   { "address": "skeletons/penguin", "type": "skeleton", "path": "skeletons/penguin.json" }
@@ -33,8 +35,11 @@ public:
     // Reads relative paths through the search path; a missing or damaged picture is one log
     // line naming the skeleton and the picture, and null. With measureOnly (a catalogue that does
     // not decode media) only the picture's size is read, as for the catalogue's own pictures.
+    // With drawnLater (a catalogue that decodes pictures when drawn) the size is read, the file
+    // kept in Texture::sourceFile and the picture handed to that catalogue's waiting list.
     static std::shared_ptr<Texture> Load(Cache& cache, const AssetPaths& paths, const std::string& imagePath,
-                                         const std::string& skeletonName, bool measureOnly = false);
+                                         const std::string& skeletonName, bool measureOnly = false,
+                                         AssetCatalogue* drawnLater = nullptr);
     const std::shared_ptr<Cache>& cache() const { return cache_; }
 
 private:

@@ -153,6 +153,37 @@ TEST_F(CatalogueTest, MeasuringGivesSizesWithoutPixels) {
     EXPECT_EQ(log.Count("asset Killer0 (" + (dir / "art/killer0.png") + "): not a readable picture"), 1) << log.Text();
 }
 
+// The window's menus: pictures are measured when loaded and read when first drawn; before a run
+// whatever is still waiting and not on the GPU is read, and a run's own loads are read at once.
+TEST_F(CatalogueTest, PicturesWaitingForTheirFirstDrawAreReadBeforeARun) {
+    catalogue().SetDecodePicturesWhenDrawn(true);
+    auto sprite = catalogue().Load<engine::Sprite>("Killer3");
+    auto wall = catalogue().Load<engine::Texture>("Wall0");
+    auto gone = catalogue().Load<engine::Texture>("Wall3");
+    ASSERT_TRUE(sprite && wall && gone);
+    for (const engine::Texture* t : {sprite->texture.get(), wall.get(), gone.get()}) {
+        EXPECT_TRUE(t->pixels.empty()) << t->name;
+        EXPECT_EQ(t->width, 2) << t->name;
+        EXPECT_EQ(t->height, 1) << t->name;
+    }
+    EXPECT_EQ(wall->sourceFile, dir / "art/wall0.png");
+    dir.Write("art/wall3.png", "not a picture");  // damaged since it was measured
+
+    engine::LogCapture log;
+    catalogue().SetDecodePicturesWhenDrawn(false);
+    catalogue().DecodeWaitingPictures([&](const engine::Texture& t) { return &t == sprite->texture.get(); });
+    EXPECT_TRUE(sprite->texture->pixels.empty());  // on the GPU already
+    EXPECT_EQ(wall->pixels, (std::vector<uint8_t>{2, 0, 0, 255, 0, 2, 0, 255}));
+    EXPECT_EQ(log.Count("picture Wall3: " + (dir / "art/wall3.png") + ": not a readable picture"), 1) << log.Text();
+    catalogue().DecodeWaitingPictures({});  // the list was emptied: said once
+    EXPECT_EQ(log.Count("Wall3"), 1) << log.Text();
+    EXPECT_TRUE(sprite->texture->pixels.empty());
+
+    auto killer = catalogue().Load<engine::Texture>("Killer0");  // loaded during the run
+    ASSERT_TRUE(killer);
+    EXPECT_EQ(killer->pixels.size(), 8u);
+}
+
 TEST_F(CatalogueTest, BadManifestEntriesAreLeftOutWithAMessage) {
     engine::LogCapture log;
     EXPECT_FALSE(catalogue().AddManifest(R"({ "assets": [

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/OggVorbis.h"
 #include "platform/audio/SoftwareMixer.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ TEST(AudioFileTest, ShippedOggSoundsDecodeToTheirSynthesisedWaves) {
         EXPECT_EQ(info.sampleRate, ogg->sampleRate) << name;
         EXPECT_EQ(info.channels, ogg->channels) << name;
         EXPECT_EQ(info.frames, ogg->frameCount()) << name;
+        // And so do the pages alone, which the window reads before its worker decodes.
+        engine::OggVorbisInfo pages;
+        ASSERT_TRUE(engine::ReadOggVorbisPages(bytes.data(), bytes.size(), pages, error)) << name << ": " << error;
+        EXPECT_EQ(pages.sampleRate, info.sampleRate) << name;
+        EXPECT_EQ(pages.channels, info.channels) << name;
+        EXPECT_EQ(pages.frames, info.frames) << name;
         const double snr = noise > 0 ? 10 * std::log10(signal / noise) : 99;
         EXPECT_GT(snr, 15.0) << name << ": signal-to-noise in dB";
         ++compared;
@@ -119,6 +126,51 @@ TEST(AudioFileTest, BackgroundDecodingGivesTheSameClipAfterItsMeasuredLength) {
     std::string error;
     EXPECT_EQ(engine::LoadAudioFileInBackground("/nonexistent/sound.ogg", "clip", error), nullptr);
     EXPECT_EQ(error, "cannot open the file");
+}
+
+// A file whose headers pass but whose setup packet is damaged is taken at once and found out on
+// the worker: it plays silent, and it is named on the log once, by the main thread, not again
+// when it is played. Pages that are not a Vorbis stream are refused at once, as before.
+TEST(AudioFileTest, ASoundThatFailsOnTheWorkerIsNamedOnceAndPlaysSilent) {
+    std::vector<uint8_t> bytes = ReadBytes(fs::path(PS_ASSET_DIR) / "sounds/click.ogg");
+    ASSERT_GT(bytes.size(), 200u);
+    // The second page holds the comment and setup packets: zero its body.
+    const size_t second = 27 + bytes[26] + bytes[27];
+    ASSERT_EQ(std::string(bytes.begin() + second, bytes.begin() + second + 4), "OggS");
+    size_t body = 0;
+    for (size_t i = 0; i < bytes[second + 26]; ++i) body += bytes[second + 27 + i];
+    std::fill(bytes.begin() + second + 27 + bytes[second + 26], bytes.begin() + second + 27 + bytes[second + 26] + body, 0);
+    const fs::path dir = fs::temp_directory_path() / ("ps-audio-worker-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "click.ogg";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    engine::LogCapture log;
+    std::string error;
+    auto clip = engine::LoadAudioFileInBackground(file.string(), "click", error);
+    ASSERT_NE(clip, nullptr) << error;
+    engine::WaitForBackgroundAudio();
+    ASSERT_TRUE(clip->ready());
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_NE(clip->decodeError.find("not a readable Ogg Vorbis stream"), std::string::npos) << clip->decodeError;
+    EXPECT_EQ(log.Text(), "");  // nothing from the worker itself
+    engine::ReportBackgroundAudioErrors();
+    engine::ReportBackgroundAudioErrors();
+    engine::SoftwareMixer mixer(clip->sampleRate, 2);
+    mixer.PlayOneShot(clip, 1);
+    std::vector<float> out(256 * 2, 1.0f);
+    mixer.Render(out.data(), 256);
+    EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
+    EXPECT_EQ(log.Count("sound click"), 1) << log.Text();
+    EXPECT_EQ(log.Count("sound click (" + file.string() + ": not a readable Ogg Vorbis stream): cannot be decoded; it plays silent"), 1)
+        << log.Text();
+
+    for (const char* junk : {"OggS and then nothing a decoder can read", "OggS"}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << junk;
+        EXPECT_EQ(engine::LoadAudioFileInBackground(file.string(), "click", error), nullptr) << junk;
+        EXPECT_EQ(error, "not a readable Ogg Vorbis stream") << junk;
+    }
+    fs::remove_all(dir);
 }
 
 // Long music is streamed as it plays: through the mixer it sounds as the whole decoded clip

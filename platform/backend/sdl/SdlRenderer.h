@@ -63,6 +63,8 @@ public:
     // Number of SDL_RenderGeometry calls in the last Draw (batches), for tests and stats.
     int lastBatchCount() const { return batches_; }
     int uploadedTextureCount() const { return static_cast<int>(textures_.size()); }
+    // Whether the texture with this id is uploaded now.
+    bool holds(uint32_t textureId) const { return textures_.contains(textureId); }
     // Whether a picture from a file lets its pixels go once uploaded (the default).
     void SetReleasePixelsAfterUpload(bool release) { releasePixels_ = release; }
     static constexpr Color kBarColor{0.03f, 0.05f, 0.09f, 1};
