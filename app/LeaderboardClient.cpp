@@ -1,6 +1,5 @@
 #include "app/LeaderboardClient.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/HttpClient.h"
 #include "app/RunKeeper.h"
 #include "content/menu/ListNames.h"
 #include "platform/core/Quoted.h"
@@ -19,16 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-httplib::Client MakeClient(const ServerAddress& a) {
-    httplib::Client client(a.Text());
-    client.set_connection_timeout(3, 0);
-    // A posted run is replayed before the answer: the server's own cap is 30 s.
-    client.set_read_timeout(40, 0);
-    client.set_write_timeout(10, 0);
-    client.set_follow_location(false);
-    return client;
-}
 
 }  // namespace
 
@@ -118,7 +108,15 @@ void LeaderboardClient::Post(Answer answer) {
     answers_.push_back(std::move(answer));
 }
 
+HttpReply LeaderboardClient::Exchange(const std::string& path, const std::string& body, const std::string& contentType) {
+    if (!http_) return {.status = 0, .body = {}, .error = httpError_};
+    return http_->Send(path, body, contentType);
+}
+
 void LeaderboardClient::Work() {
+    // Loaded here, not in Open: the network's libraries never hold up a frame.
+    http_ = OpenHttpClient(settings_.address, httpError_);
+    if (!http_) engine::Log::Error("leaderboard: the network client " + httpError_ + "; the world lists stay offline");
     if (std::string reason = outbox_.UnshownRefusal(); !reason.empty())
         Post({.kind = Answer::Kind::RunRefused, .text = std::move(reason)});
     RetrySchedule retry;
@@ -164,15 +162,14 @@ void LeaderboardClient::Work() {
 }
 
 bool LeaderboardClient::SendWaiting() {
-    httplib::Client client = MakeClient(settings_.address);
     bool reached = true;
     std::string after;
     bool stuck = false;
     while (std::optional<RunOutbox::Waiting> run = outbox_.Next(after, &stuck)) {
         after = run->file;
-        httplib::Result res = client.Post("/runs", run->body, "application/json");
+        const HttpReply res = Exchange("/runs", run->body, "application/json");
         const RunOutbox::Result result =
-            res ? outbox_.Answered(*run, res->status, res->body) : outbox_.Answered(*run, 0, {}, httplib::to_string(res.error()));
+            res.status ? outbox_.Answered(*run, res.status, res.body) : outbox_.Answered(*run, 0, {}, res.error);
         Post({.kind = Answer::Kind::Posted, .daily = run->daily, .posted = result});
         if (result.kind == RunOutbox::Result::Kind::Wait) {
             reached = false;
@@ -187,23 +184,21 @@ bool LeaderboardClient::SendWaiting() {
 }
 
 bool LeaderboardClient::FetchList(bool daily) {
-    httplib::Client client = MakeClient(settings_.address);
-    httplib::Result res = client.Get(leaderboard::ListPath(daily));
-    content::WorldList list = res ? leaderboard::ReadList(res->status, res->body) : leaderboard::ReadList(0, {});
+    const HttpReply res = Exchange(leaderboard::ListPath(daily), {}, {});
+    content::WorldList list = leaderboard::ReadList(res.status, res.body);
     const bool ready = list.state == content::WorldList::State::Ready;
     Post({.kind = Answer::Kind::List, .daily = daily, .list = std::move(list)});
     return ready;
 }
 
 void LeaderboardClient::FetchRun(long long id) {
-    httplib::Client client = MakeClient(settings_.address);
-    httplib::Result res = client.Get("/runs/" + std::to_string(id));
-    if (!res) {
+    const HttpReply res = Exchange("/runs/" + std::to_string(id), {}, {});
+    if (!res.status) {
         Post({.kind = Answer::Kind::Offline});
         return;
     }
     std::string why;
-    std::optional<std::string> record = leaderboard::ReadRun(res->status, res->body, why);
+    std::optional<std::string> record = leaderboard::ReadRun(res.status, res.body, why);
     if (!record) {
         engine::Log::Warning("leaderboard: run " + std::to_string(id) + " cannot be fetched (" + why + ")");
         return;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/HttpClient.h"
 #include "app/Options.h"
 #include "app/RunOutbox.h"
 #include "content/menu/WorldBoard.h"
@@ -63,11 +64,15 @@ private:
     bool FetchList(bool daily);
     void FetchRun(long long id);
     void Post(Answer answer);
+    // One request on the client's thread; not reached, with why, when there is no network client.
+    HttpReply Exchange(const std::string& path, const std::string& body, const std::string& contentType);
 
     engine::Engine& engine_;
     LeaderboardSettings settings_;
     bool open_ = false;
     RunOutbox outbox_;
+    std::unique_ptr<HttpClient> http_;  // made and used on the thread only
+    std::string httpError_;
 
     std::thread thread_;
     std::mutex mutex_;

@@ -10,7 +10,7 @@ endif()
 
 # The client's checks of what a server answers, against a server of the test's own, and its outbox.
 add_executable(test_leaderboard_client ${CMAKE_CURRENT_LIST_DIR}/client/LeaderboardClientTest.cpp ${CMAKE_CURRENT_LIST_DIR}/client/RunOutboxTest.cpp
-  ${CMAKE_SOURCE_DIR}/app/LeaderboardClient.cpp ${CMAKE_SOURCE_DIR}/app/RunOutbox.cpp ${CMAKE_SOURCE_DIR}/app/RunKeeper.cpp ${CMAKE_SOURCE_DIR}/app/InputRecorder.cpp
+  ${CMAKE_SOURCE_DIR}/app/LeaderboardClient.cpp ${CMAKE_SOURCE_DIR}/app/HttpLoader.cpp ${CMAKE_SOURCE_DIR}/app/HttpModule.cpp ${CMAKE_SOURCE_DIR}/app/RunOutbox.cpp ${CMAKE_SOURCE_DIR}/app/RunKeeper.cpp ${CMAKE_SOURCE_DIR}/app/InputRecorder.cpp
   ${CMAKE_SOURCE_DIR}/app/RunRecord.cpp ${CMAKE_SOURCE_DIR}/app/Options.cpp)
 target_compile_options(test_leaderboard_client PRIVATE ${PS_WARNINGS})
 target_link_libraries(test_leaderboard_client PRIVATE game PkgConfig::PS_HTTPLIB GTest::gtest GTest::gtest_main)

@@ -116,4 +116,19 @@ for bad in "ftp://127.0.0.1" "http://user@127.0.0.1" "http://127.0.0.1:99999" "h
   "$game" --headless --start-scene 3 --leaderboard "$bad" --frames 1 >/dev/null 2>bad.log || status=$?
   ((status == 2)) && grep -q -- "--leaderboard '$bad'" bad.log || fail "--leaderboard $bad: status $status, $(cat bad.log)"
 done
+# The program copied away from its network module: the run still plays and finishes, the module
+# is named on the log as missing, and the run waits in the outbox for a start that has it.
+mkdir -p alone
+cp "$game" alone/
+printf 'at 900 quit\n' >script.txt
+alone/$(basename "$game") --headless --seed 3 --start-scene 5 "${joined[@]}" --pref "LeaderboardName=string:Tester Six" --autoplay \
+  --autoplay-die-after 5 --script script.txt --data-dir lonely --leaderboard "http://127.0.0.1:$port" \
+  >lonely.jsonl 2>lonely.log || fail "the run without the module failed: $(cat lonely.log)"
+grep -q 'leaderboard: the network client .*penguin-shaft-http.so: cannot be loaded' lonely.log ||
+  fail "the missing module is not named: $(grep leaderboard lonely.log)"
+ls lonely/outbox/run-*.json >/dev/null 2>&1 || fail "the run does not wait in the outbox: $(ls -a lonely/outbox)"
+"$game" --headless --start-scene 3 --data-dir lonely --leaderboard "http://127.0.0.1:$port" --script menu.txt \
+  >lonely-later.jsonl 2>lonely-later.log || fail "the later start failed: $(cat lonely-later.log)"
+top | grep -q '"name":"Tester Six"' || fail "the run kept without the module was not sent later: $(grep leaderboard lonely-later.log)"
+
 echo "sent, waited and sent, refused and kept: all as expected"
