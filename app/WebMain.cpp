@@ -244,6 +244,7 @@ private:
             if (event.type == SDL_WINDOWEVENT) redraw_ = true;
             input_.Handle(event, engine.Service<engine::Input>(), requests);
         }
+        input_.SyncTextInput(engine.Service<engine::Input>());
         if (requests.resized || window_.GeometryChanged()) {
             ApplyGeometry();
             redraw_ = true;

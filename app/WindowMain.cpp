@@ -260,6 +260,7 @@ int RunWindow(const Options& options) {
                 if (event.type == SDL_WINDOWEVENT) redraw = true;
                 sdlInput.Handle(event, input, requests);
             }
+            sdlInput.SyncTextInput(input);
             if (requests.quit) break;
             if (requests.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
             if (requests.resized) window.KeepMinimumSize();

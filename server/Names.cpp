@@ -6,22 +6,11 @@
 
 #include <cstdio>
 
+#include "game/core/NameCharacters.h"
+
 namespace server {
 
 namespace {
-
-constexpr int kMaxLength = 16;
-
-// The letters and digits the game's fonts carry (see tools/SubsetFont.py): ASCII, the Latin-1
-// letters, Œ œ Ÿ, and the Arabic letters and Arabic-Indic digits.
-bool Drawable(UChar32 c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;  // not × ÷
-    if (c == 0x152 || c == 0x153 || c == 0x178) return true;
-    if (c >= 0x621 && c <= 0x64A) return c != 0x640;  // not the tatweel, a stretch mark
-    if (c >= 0x660 && c <= 0x669) return true;
-    return false;
-}
 
 std::string CodePoint(UChar32 c) {
     char text[16];
@@ -85,13 +74,13 @@ bool CheckName(std::string_view name, std::string& normalised, std::string& erro
         error = "the name is empty";
         return false;
     }
-    if (length > kMaxLength) {
-        error = "the name is " + std::to_string(length) + " characters long, more than " + std::to_string(kMaxLength);
+    if (length > PlayerNames::kMaxLength) {
+        error = "the name is " + std::to_string(length) + " characters long, more than " + std::to_string(PlayerNames::kMaxLength);
         return false;
     }
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         const UChar32 c = text.char32At(i);
-        if (c == ' ' || c == '_' || c == '-' || Drawable(c)) continue;
+        if (PlayerNames::IsNameCharacter(static_cast<char32_t>(c))) continue;
         if (u_iscntrl(c) || u_charType(c) == U_FORMAT_CHAR)
             error = "the name holds the control or format character " + CodePoint(c);
         else

@@ -78,6 +78,8 @@ inline const Words kJoinAsk{"Send your runs to the world lists under this name?"
                             "Enviar as tuas partidas às listas com este nome?", "¿Enviar tus partidas a las listas con este nombre?",
                             "Deine Läufe unter diesem Namen an die Weltlisten senden?"};
 inline const Words kNewName{"New name", "Autre nom", "Outro nome", "Otro nombre", "Neuer Name"};
+inline const Words kTypeName{"Tap the name to type your own", "Touche le nom pour écrire le tien", "Toca no nome para escrever o teu",
+                             "Toca el nombre para escribir el tuyo", "Tippe auf den Namen, um ihn zu ändern"};
 inline const Words kDailyBest{"Daily best", "Record du jour", "Recorde do dia", "Récord del día", "Tagesrekord"};
 
 inline const Words kStory[] = {

@@ -60,6 +60,14 @@ void Input::OnPhase(FramePhase phase) {
     consumed_ = false;
     back_ = queuedBack_;
     queuedBack_ = false;
+    // Swapped, not copied: neither string allocates once both have held a word.
+    text_.clear();
+    if (textWanted_) text_.swap(queuedText_);
+    queuedText_.clear();
+    backspaces_ = textWanted_ ? queuedBackspaces_ : 0;
+    enter_ = textWanted_ && queuedEnter_;
+    queuedBackspaces_ = 0;
+    queuedEnter_ = false;
     // Taken in now; components hear of it once they have started (Deliver).
     pauseChanges_.clear();
     for (bool paused : queuedPause_) {

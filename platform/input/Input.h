@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -25,6 +27,15 @@ public:
     void QueueAppPause(bool paused) { queuedPause_.push_back(paused); }
     // Moves the pointer at once, outside the queue (a hovering mouse).
     void SetPointerPosition(Vec2 screenPoint) { pointer_ = screenPoint; }
+    // Typed text (UTF-8, as the platform's keyboard or input method composed it) and the two
+    // editing keys, for a field being typed into. A backend queues them while textWanted() is
+    // true, and then keys are text only: space is a character, not a tap.
+    void QueueText(std::string_view utf8) { queuedText_.append(utf8); }
+    void QueueBackspace() { ++queuedBackspaces_; }
+    void QueueEnter() { queuedEnter_ = true; }
+    // Whether a field wants typing (the game side's SetTextWanted): the window shows the
+    // platform's keyboard or input method while it does.
+    bool textWanted() const { return textWanted_; }
 
     // What the backends have queued for the coming frame, taken out of the queue so the frame
     // never sees it (a replay plays recorded input instead of the player's, and reads the
@@ -57,6 +68,14 @@ public:
     void ConsumePress() { consumed_ = true; }
     bool pressConsumed() const { return consumed_; }
     bool appPaused() const { return appPaused_; }
+    // What was typed this frame, in order: the text, then how many characters to take back
+    // (backspaces typed after it apply to it), and whether Enter was typed. Typing that comes
+    // while no field wants it is dropped.
+    std::string_view typedText() const { return text_; }
+    int backspacesTyped() const { return backspaces_; }
+    bool enterTyped() const { return enter_; }
+    // A field asks for typing while it is being edited and lets it go when done.
+    void SetTextWanted(bool wanted) { textWanted_ = wanted; }
 
     void OnPhase(FramePhase phase) override;
     int Order() const override { return PhaseOrder::Input; }
@@ -83,6 +102,10 @@ private:
     bool appPaused_ = false;
     Vec2 pointer_{};
     Vec2 pressAt_{};
+    std::string queuedText_, text_;
+    int queuedBackspaces_ = 0, backspaces_ = 0;
+    bool queuedEnter_ = false, enter_ = false;
+    bool textWanted_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "content/menu/JoinAsk.h"
 #include "content/menu/KeptRuns.h"
 #include "content/menu/WorldBoard.h"
 #include "content/menu/WorldListsView.h"
@@ -148,6 +149,56 @@ TEST_F(WorldPageTest, TheCloseButtonIsCentredWhereWatchIsNotShown) {
     }
     view->Show(content::WorldListsView::Tab::Mine);
     EXPECT_GT(centreX("LeaderboardClose"), centreX("LeaderboardPanel") + 100);
+}
+
+// The pop-up asking to take part: a tap on the name empties it for one of the player's own. Only what a
+// name may hold is taken (no leading space, no '!'), 16 characters at most; Backspace takes
+// back whole characters; Enter ends it; a name typed away to nothing goes back to the last one;
+// the answer stores what was typed.
+TEST_F(WorldPageTest, ANameOfThePlayersOwnIsTypedIntoTheQuestion) {
+    board().enabled = true;
+    board().refresh = [this] { ++asked; };
+    scenes().LoadSceneNow(3);
+    Frames(2);
+    MainUIController::ins.Get()->OpenLeaderboard();
+    Frames(60);
+    content::JoinAsk* ask = board().asking;
+    ASSERT_TRUE(ask && Shown("JoinNameField"));
+    auto& input = engine.Service<engine::Input>();
+    const std::string generated = ask->name();
+    ask->Edit();
+    EXPECT_TRUE(input.textWanted());
+    EXPECT_EQ(ask->name(), "");
+    input.QueueEnter();
+    Frames(1);
+    EXPECT_EQ(ask->name(), generated);  // left empty: the generated name again
+    ask->Edit();
+    input.QueueText("  Zo\xc3\xab_7!\xc3\xa9");
+    Frames(1);
+    EXPECT_EQ(ask->name(), "Zo\xc3\xab_7\xc3\xa9");
+    input.QueueBackspace();
+    input.QueueBackspace();
+    Frames(1);
+    EXPECT_EQ(ask->name(), "Zo\xc3\xab_");
+    input.QueueText("abcdefghijklmnopqrstuvwxyz");
+    input.QueueEnter();
+    Frames(1);
+    EXPECT_EQ(ask->name(), "Zo\xc3\xab_abcdefghijkl");
+    EXPECT_FALSE(ask->editing());
+    EXPECT_FALSE(input.textWanted());
+
+    ask->Edit();
+    for (int i = 0; i < 20; ++i) input.QueueBackspace();
+    input.QueueEnter();
+    Frames(1);
+    EXPECT_EQ(ask->name(), "Zo\xc3\xab_abcdefghijkl");  // nothing left: the name it had
+
+    ask->Edit();
+    input.QueueText("Ice Fan ");
+    Frames(1);
+    ask->Answer(true);  // an answer ends the typing
+    EXPECT_FALSE(input.textWanted());
+    EXPECT_EQ(engine.Service<engine::PreferenceStore>().GetString("LeaderboardName"), "Ice Fan");  // the end's space trimmed
 }
 
 TEST_F(WorldPageTest, APageBuiltWhileTheServerIsUnknownShowsItsTabsOnceItIsKnown) {

@@ -106,6 +106,39 @@ TEST_F(SdlInputTest, FirstTouchAndSpacePress) {
     EXPECT_EQ(input().pointerPosition(), (Vec2{10, 20}));
 }
 
+// While a field wants typing, typed text, Backspace (repeating as it is held) and Enter reach
+// the frame and the space bar is a character, not a press; while none does, typing is dropped.
+TEST_F(SdlInputTest, TypingReachesAFieldThatWantsItAndSpaceIsThenACharacter) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "Zo\xc3\xab ", sizeof text.text.text);
+    Send(text);
+    Send(Key(SDLK_BACKSPACE));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(input().typedText(), "");
+    EXPECT_EQ(input().backspacesTyped(), 0);
+
+    input().SetTextWanted(true);
+    Send(text);
+    Send(Key(SDLK_SPACE));
+    Send(Key(SDLK_BACKSPACE));
+    Send(Key(SDLK_BACKSPACE, true));
+    Send(Key(SDLK_RETURN));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(input().typedText(), "Zo\xc3\xab ");
+    EXPECT_EQ(input().backspacesTyped(), 2);
+    EXPECT_TRUE(input().enterTyped());
+    EXPECT_FALSE(input().primaryPressed());
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(input().typedText(), "");  // one frame only
+    EXPECT_FALSE(input().enterTyped());
+
+    input().SetTextWanted(false);
+    Send(Key(SDLK_SPACE));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(input().primaryPressed());
+}
+
 TEST_F(SdlInputTest, AHeldMouseButtonOrFingerDragsThePointer) {
     // Each event is a window point (the play area starts 125 pixels in) or, for a touch, the
     // same point as a fraction of the 1000x1000 window.

@@ -79,7 +79,18 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, WindowRequests& requests
         fingerDown_ = false;
         if (holder_ == Holder::Finger) PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), input);
         break;
+    case SDL_TEXTINPUT:
+        if (input.textWanted()) input.QueueText(e.text.text);
+        break;
     case SDL_KEYDOWN:
+        // Typing into a field: Backspace (held, it repeats) and Enter edit it, and space is the
+        // text's, not a tap.
+        if (input.textWanted()) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_BACKSPACE) input.QueueBackspace();
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input.QueueEnter();
+            if (key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) break;
+        }
         if (e.key.repeat) break;
         switch (e.key.keysym.sym) {
         case SDLK_SPACE: {

@@ -21,6 +21,9 @@ struct WindowRequests {
 // as a phone does. Losing focus alone (another window in front, a desktop without a window
 // manager) is not going away: it only ends a held press, whose release would go elsewhere.
 // Positions become engine screen points (origin bottom-left, y up, in play-area pixels).
+// While the game wants typing (Input::textWanted), typed text goes to the input, Backspace and
+// Enter edit it, and the space bar is a character rather than a press; SyncTextInput turns the
+// platform's text input (its on-screen keyboard or input method) on and off to match.
 class SdlInput {
 public:
     // outputScale: output pixels per window coordinate (above 1 on high-density displays).
@@ -36,6 +39,12 @@ public:
     }
     void Handle(const SDL_Event& event, Input& input, WindowRequests& requests);
     bool inBackground() const { return background_; }
+    // Starts or stops SDL's text input when the game's wish changed; call once a frame.
+    void SyncTextInput(const Input& input) {
+        if (input.textWanted() == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+        if (input.textWanted()) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
 
 private:
     Vec2 FromWindow(float wx, float wy) const { return area_.ToScreenPoint({wx * scaleX_, wy * scaleY_}); }
