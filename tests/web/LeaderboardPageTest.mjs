@@ -83,6 +83,17 @@ async function canvasTap(page, fx, fy) {
   await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
 }
 
+// Taps at (fx, fy) until done(state line, world) holds, a few times over: on a slow machine a
+// page may still be popping in, or an end page still coming, when the first tap lands.
+async function tapUntil(page, fx, fy, done, tries = 6) {
+  for (let i = 0; i < tries; ++i) {
+    await canvasTap(page, fx, fy);
+    const ok = await page.waitForFunction(done, null, { timeout: 5000 }).then(() => true, () => false);
+    if (ok) return true;
+  }
+  return false;
+}
+
 // From the menu: the play button (or the button at height fy), the first tutorial card closed,
 // then no taps at all until the run is over. Answers the score the page's run ended with.
 async function playRun(page, fy = 0.557) {
@@ -155,13 +166,13 @@ try {
         JSON.stringify([todayRow, daily.score]));
   check(w.world.rows.length === 1, "the day's run is not in World", JSON.stringify(w.world));
   // Home from the end page, the records page, its Today tab, and the row's own watch button.
-  await canvasTap(page, 0.344, 0.614);  // the end page's Home
-  await page.waitForFunction(() => JSON.stringify(Module.psState().scenes) === "[3]", null, { timeout: 30000 }).catch(() => {});
-  await page.waitForTimeout(1500);
-  await canvasTap(page, 0.5, 0.89);  // Records
-  await page.waitForTimeout(2500);  // the page's pop-in
-  await canvasTap(page, 0.785, 0.389);  // its Today tab
-  await page.waitForFunction(() => Module.psWorld().page.rows > 0, null, { timeout: 20000 }).catch(() => {});
+  await page.waitForFunction(() => { const u = Module.psState().ui; return u && u.EndPanel && u.EndPanel.active; }, null,
+                             { timeout: 30000 }).catch(() => {});
+  await tapUntil(page, 0.344, 0.614, () => JSON.stringify(Module.psState().scenes) === "[3]");  // the end page's Home
+  await page.waitForTimeout(1500);  // the menu's entrance
+  await tapUntil(page, 0.5, 0.89, () => Module.psWorld().page.tabs);  // Records
+  await page.waitForTimeout(1000);  // the page's pop-in
+  await tapUntil(page, 0.785, 0.389, () => Module.psWorld().page.rows > 0);  // its Today tab
   const listed = await world(page);
   check(listed.page.tabs && listed.page.rows === 1 && listed.page.place && listed.today.rows.length === 1 &&
         listed.today.rows[0].name === "Web Tester", "the records page's Today tab shows the day's run and the player's place",
@@ -192,10 +203,10 @@ try {
   await page.goto(base + "?start-scene=3&seed=5");
   await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && Module.psWorld && Module.psWorld().enabled &&
                              JSON.stringify(Module.psState().scenes) === "[3]" && Module.psState().realTime > 1, null, { timeout: 90000 });
-  await canvasTap(page, 0.5, 0.89);  // Records
-  await page.waitForTimeout(2500);  // the page's pop-in
-  await canvasTap(page, 0.5, 0.389);  // its World tab
-  await page.waitForTimeout(1000);
+  await tapUntil(page, 0.5, 0.89, () => Module.psWorld().page.tabs);  // Records
+  await page.waitForTimeout(1000);  // the page's pop-in
+  await tapUntil(page, 0.5, 0.389, () => Module.psWorld().page.rows > 1);  // its World tab
+  await page.waitForTimeout(500);
   await page.screenshot({ path: join(shotDir, "leaderboard-records-world-412x915.png") });
   check(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource|Failed to fetch/.test(e)).length === 0,
         "no errors on the console", errors.join(" | "));
