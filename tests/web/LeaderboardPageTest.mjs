@@ -12,7 +12,7 @@ import { spawn } from "node:child_process";
 import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
+import { canvasTap, check, fail, finish, launchBrowser } from "./Harness.mjs";
 
 const [pageDir, serverBin, shotDir] = process.argv.slice(2);
 if (!pageDir || !serverBin || !shotDir) {
@@ -45,21 +45,8 @@ const stopServer = (s) => new Promise((ok) => { s.child.once("exit", ok); s.chil
 let server = await startServer();
 const base = `http://127.0.0.1:${server.port}/`;
 
-const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+const browser = await launchBrowser();
 
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passes++;
-    console.log(`ok: ${what}`);
-  } else {
-    failures++;
-    console.log(`FAILED: ${what} ${detail}`);
-  }
-}
 
 async function openPage(context, query) {
   const page = await context.newPage();
@@ -78,11 +65,6 @@ async function openPage(context, query) {
 }
 const state = (page) => page.evaluate(() => Module.psState());
 const world = (page) => page.evaluate(() => Module.psWorld());
-async function canvasTap(page, fx, fy) {
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
-}
-
 // Taps at (fx, fy) until done(state line, world) holds, a few times over: on a slow machine a
 // page may still be popping in, or an end page still coming, when the first tap lands.
 async function tapUntil(page, fx, fy, done, tries = 6) {
@@ -223,12 +205,10 @@ try {
   await first.page.close();
   await phone.close();
 } catch (e) {
-  failures++;
-  console.log(`FAILED: ${e.stack || e}`);
+  fail(e);
 } finally {
   await browser.close();
   await stopServer(server).catch(() => {});
   await rm(dataDir, { recursive: true, force: true });
 }
-console.log(`${passes} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+finish();

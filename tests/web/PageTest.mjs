@@ -10,7 +10,7 @@ import { createServer } from "node:http";
 import { readFile, mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, sep } from "node:path";
-import { chromium } from "playwright-core";
+import { canvasTap, check, fail, finish, launchBrowser, launchWithProfile } from "./Harness.mjs";
 
 const [pageDir, shotDir] = process.argv.slice(2);
 if (!pageDir || !shotDir) {
@@ -53,21 +53,8 @@ const server = createServer(async (req, res) => {
 await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+const browser = await launchBrowser();
 
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passes++;
-    console.log(`ok: ${what}`);
-  } else {
-    failures++;
-    console.log(`FAILED: ${what} ${detail}`);
-  }
-}
 
 async function openPage(context, query = "") {
   const page = await context.newPage();
@@ -96,11 +83,6 @@ const waitFrames = (page, n) =>
   page.waitForFunction((target) => Module.psFrames() >= target, n, { timeout: 60000 });
 const storageIdle = (page, saves) =>
   page.waitForFunction((n) => Module.psStorage.saves >= n && !Module.psStorage.busy, saves, { timeout: 30000 });
-
-async function canvasTap(page, fx, fy) {
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
-}
 
 try {
   // --- a phone, portrait, touch ---------------------------------------------------------------
@@ -244,8 +226,7 @@ try {
   // A profile of its own on disk: Chromium never offers to install a page from an incognito one,
   // which every other context here is.
   const profile = await mkdtemp(join(tmpdir(), "ps-web-profile-"));
-  const offline = await chromium.launchPersistentContext(profile, {
-    executablePath: "/usr/bin/chromium", headless: true, args,
+  const offline = await launchWithProfile(profile, {
     viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   try {
     const { page, errors } = await openPage(offline, "?start-scene=3&seed=4");
@@ -334,11 +315,9 @@ try {
   }
   await desktop.close();
 } catch (e) {
-  failures++;
-  console.log(`FAILED: ${e.stack || e}`);
+  fail(e);
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`${passes} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+finish();
