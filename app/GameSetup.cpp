@@ -102,6 +102,9 @@ bool PrepareEngine(engine::Engine& engine, const Options& options, const std::st
 }
 
 bool StartSceneIsRegistered(int scene, std::string& error) {
+    // The logo scene, where a player's start begins, is always there; only another scene named
+    // on the command line is looked up, in an engine of its own (which reads the manifests).
+    if (scene == kLogoScene) return true;
     engine::Engine probe;
     auto& scenes = probe.Service<engine::SceneManager>();
     content::RegisterScenes(scenes);

@@ -23,6 +23,7 @@
 #include "app/LeaderboardClient.h"
 #include "app/RunKeeper.h"
 #include "content/gameplay/GameplayScene.h"
+#include "content/menu/MenuScenes.h"
 #include "game/core/SceneIndexes.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -111,6 +112,9 @@ int RunWindow(const Options& options) {
         std::string error;
         if (!StartSceneIsRegistered(options.startScene, error)) return Fail(2, error);
     }
+    // The logo's picture is read and decoded on a thread while the window opens.
+    if (options.startScene == kLogoScene)
+        engine::PrefetchImageFile(engine::AssetPaths::Default().Resolve(content::kLogoPictureFile));
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
         // A folder the player named is a bad argument; the default one failing is the machine's.
@@ -166,6 +170,8 @@ int RunWindow(const Options& options) {
         // The first scene names every sound of the game; decoding them all would hold up its
         // first picture, so they are decoded on a worker while the logo shows.
         engine.Service<engine::AssetCatalogue>().SetDecodeSoundsInBackground(true);
+        // The worker waits for the first picture: on a single core it would still take from it.
+        engine::HoldBackgroundAudio(true);
         // Menu pictures are read from their files as they are first drawn, one at a time, and
         // those a page does not show yet are not read at all (see keepRunShape for a run).
         engine.Service<engine::AssetCatalogue>().SetDecodePicturesWhenDrawn(true);
@@ -298,6 +304,7 @@ int RunWindow(const Options& options) {
                     renderer.SaveScreenshot(path);
                 }
                 window.Present();
+                if (pictures == 1) engine::HoldBackgroundAudio(false);
             }
             audio.Pump();
 

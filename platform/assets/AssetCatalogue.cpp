@@ -1,12 +1,11 @@
 #include "platform/assets/AssetCatalogue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/ImageCodec.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 
@@ -44,12 +43,11 @@ void AssetCatalogue::EnsureManifests() {
     // Sorted by file name: each subsystem keeps its own manifest file and the order is stable.
     for (const std::string& name : paths_.ListFiles("manifest", ".json")) {
         std::string file = paths_.Resolve("manifest/" + name);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::string text;
+        if (!ReadFileText(file, text)) {
             Log::Error("asset manifest " + file + ": cannot be read");
             continue;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ReadManifest(text, file);
     }
 }

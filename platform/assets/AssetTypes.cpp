@@ -1,8 +1,6 @@
 #include "platform/assets/AssetTypes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +8,7 @@
 #include "platform/assets/ImageCodec.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/core/FileBytes.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Font.h"
 
@@ -22,13 +21,9 @@ bool AssetEntry::HasLabel(const std::string& label) const {
 namespace {
 
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    if (ReadFileText(path, out)) return true;
+    error = "cannot open the file";
+    return false;
 }
 
 float FieldNumber(const AssetEntry& e, const char* key, float fallback) {

@@ -2,11 +2,15 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <future>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include "platform/core/FileBytes.h"
 
 namespace engine {
 
@@ -27,25 +31,14 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std
 }
 
 std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
         error = "cannot open the file";
         return nullptr;
     }
-    // Read in one block of the file's size; a stream that cannot tell its size is read on.
-    std::vector<uint8_t> bytes;
-    const std::streamoff size = in.tellg();
-    if (size > 0x7fffffff) {
+    if (bytes.size() > 0x7fffffff) {
         error = "the file is too large";
         return nullptr;
-    }
-    if (size >= 0 && in.seekg(0)) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        in.clear();
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -78,6 +71,106 @@ bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& out, std::s
         return false;
     }
     out = std::move(again->pixels);
+    return true;
+}
+
+DecodedPixels::~DecodedPixels() {
+    if (pixels_) stbi_image_free(pixels_);
+}
+
+struct PrefetchedImage {
+    DecodedPixels pixels;
+    static void Decode(const std::string& path, DecodedPixels& out) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(path, bytes) || bytes.empty() || bytes.size() > 0x7fffffffu) return;
+        int n = 0;
+        out.pixels_ = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width_, &out.height_, &n, 4);
+    }
+    static void Adopt(DecodedPixels& from, DecodedPixels& to) {
+        std::swap(from.pixels_, to.pixels_);
+        std::swap(from.width_, to.width_);
+        std::swap(from.height_, to.height_);
+    }
+};
+
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+std::mutex prefetchMutex;
+std::unordered_map<std::string, std::future<std::unique_ptr<PrefetchedImage>>> prefetched;
+
+// The prefetched pixels of this file, if it was prefetched (taken once).
+std::unique_ptr<PrefetchedImage> TakePrefetched(const std::string& path) {
+    std::future<std::unique_ptr<PrefetchedImage>> pending;
+    {
+        std::lock_guard lock(prefetchMutex);
+        auto found = prefetched.find(path);
+        if (found == prefetched.end()) return nullptr;
+        pending = std::move(found->second);
+        prefetched.erase(found);
+    }
+    return pending.get();
+}
+
+}  // namespace
+
+void PrefetchImageFile(const std::string& path) {
+    if (!kThreads || path.empty()) return;
+    std::lock_guard lock(prefetchMutex);
+    if (prefetched.contains(path)) return;
+    prefetched.emplace(path, std::async(std::launch::async, [path] {
+        auto image = std::make_unique<PrefetchedImage>();
+        PrefetchedImage::Decode(path, image->pixels);
+        return image;
+    }));
+}
+
+void WaitForPrefetchedImages() {
+    std::lock_guard lock(prefetchMutex);
+    for (auto& [path, pending] : prefetched) pending.wait();
+}
+
+bool ReadTexturePixels(const Texture& texture, DecodedPixels& out, std::string& error) {
+    if (texture.sourceFile.empty()) {
+        error = "the picture has no pixels";
+        return false;
+    }
+    if (auto image = TakePrefetched(texture.sourceFile);
+        image && !image->pixels.empty() && image->pixels.width() == texture.width &&
+        image->pixels.height() == texture.height) {
+        PrefetchedImage::Adopt(image->pixels, out);
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(texture.sourceFile, bytes)) {
+        error = texture.sourceFile + ": cannot open the file";
+        return false;
+    }
+    if (bytes.empty() || bytes.size() > 0x7fffffffu) {
+        error = texture.sourceFile + ": " + (bytes.empty() ? "the file is empty" : "the file is too large");
+        return false;
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!pixels) {
+        error = texture.sourceFile + ": not a readable picture (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (w != texture.width || h != texture.height) {
+        stbi_image_free(pixels);
+        error = texture.sourceFile + ": the file is now " + std::to_string(w) + "x" + std::to_string(h) +
+                ", the picture was " + std::to_string(texture.width) + "x" + std::to_string(texture.height);
+        return false;
+    }
+    if (out.pixels_) stbi_image_free(out.pixels_);
+    out.pixels_ = pixels;
+    out.width_ = w;
+    out.height_ = h;
     return true;
 }
 

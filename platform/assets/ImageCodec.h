@@ -18,6 +18,36 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& err
 // The pixels of a texture, read again from its sourceFile when they were let go (ReleasePixels).
 // False, with what is wrong in error, when it has none and the file cannot give them at its size.
 bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& out, std::string& error);
+// Pixels decoded from a picture file, held in the decoder's own buffer: a picture that goes
+// straight to the GPU is not copied into a Texture on its way (one buffer of its size at a
+// time, not two).
+class DecodedPixels {
+public:
+    DecodedPixels() = default;
+    ~DecodedPixels();
+    DecodedPixels(const DecodedPixels&) = delete;
+    DecodedPixels& operator=(const DecodedPixels&) = delete;
+    const uint8_t* data() const { return pixels_; }
+    bool empty() const { return pixels_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend bool ReadTexturePixels(const Texture&, DecodedPixels&, std::string&);
+    friend struct PrefetchedImage;
+    uint8_t* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+// The same as above for a texture whose pixels were let go, into the decoder's buffer.
+bool ReadTexturePixels(const Texture& texture, DecodedPixels& out, std::string& error);
+// Starts reading and decoding a picture file on a thread of its own, for the picture the first
+// frame draws: the thread runs while the window opens (waiting on the display leaves the core
+// idle). ReadTexturePixels into DecodedPixels of a texture from that file then takes its result,
+// waiting for it if need be, instead of reading the file again; a result that does not fit (the
+// file changed) is dropped and the file read as usual. Does nothing where there are no threads.
+void PrefetchImageFile(const std::string& path);
+// Waits until every prefetch started is decoded (they are still taken by the first read).
+void WaitForPrefetchedImages();
 // Reads only a picture file's header: a texture of the right size without pixels (see
 // Texture::CreateSized). Null, with what is wrong in error, when it is not a picture.
 std::shared_ptr<Texture> MeasureImageFile(const std::string& path, std::string& error);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/FileBytes.h"
 
 namespace engine {
 
@@ -88,12 +88,6 @@ bool ReadWavLayout(const uint8_t* data, size_t size, WavLayout& layout, std::str
     return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 }  // namespace
 
 std::shared_ptr<AudioClip> DecodeWav(const uint8_t* data, size_t size, const std::string& name, std::string& error) {

@@ -11,11 +11,11 @@
 #include <sched.h>
 #endif
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "platform/audio/OggVorbis.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -28,12 +28,11 @@ std::shared_ptr<AudioClip> DecodeAudio(const uint8_t* data, size_t size, const s
 }
 
 std::shared_ptr<AudioClip> LoadAudioFile(const std::string& path, const std::string& name, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
         error = "cannot open the file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return DecodeAudio(bytes.data(), bytes.size(), name, error);
 }
 
@@ -50,8 +49,12 @@ std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::
         error = "neither an Ogg Vorbis nor a WAVE file";
         return nullptr;
     }
-    in.seekg(0);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        error = "cannot read the file";
+        return nullptr;
+    }
     OggVorbisInfo info;
     if (!MeasureOggVorbis(bytes.data(), bytes.size(), info, error)) return nullptr;
     auto clip = AudioClip::Create(name, info.sampleRate, info.channels, {});
@@ -88,12 +91,10 @@ void DecodeInto(const std::shared_ptr<AudioClip>& clip, const std::string& path)
 // length, read from the headers only (the worker's decoding finds what else is wrong).
 std::shared_ptr<AudioClip> PeekAudioFile(const std::string& path, const std::string& name,
                                          std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!ReadFileBytes(path, bytes)) {
         error = "cannot open the file";
         return nullptr;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return MeasureWavFile(path, name, error);
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
         error = "neither an Ogg Vorbis nor a WAVE file";
@@ -131,7 +132,14 @@ public:
     }
     void WaitIdle() {
         std::unique_lock lock(mutex_);
+        held_ = false;  // who waits for the sounds wants them decoded now
+        wake_.notify_all();
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    void Hold(bool hold) {
+        std::lock_guard lock(mutex_);
+        held_ = hold;
+        wake_.notify_all();
     }
     ~AudioDecoder() {
         {
@@ -157,7 +165,7 @@ private:
 #endif
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && !held_); });
             if (stop_) return;
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
@@ -173,7 +181,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, held_ = false;
     std::thread worker_;
 };
 
@@ -188,10 +196,7 @@ std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, co
     if (!clip) return nullptr;
     // Long music is kept as its file and decoded as it plays: whole, it would take megabytes.
     if (clip->sampleRate > 0 && clip->measuredFrames > static_cast<size_t>(kStreamAfterSeconds * clip->sampleRate)) {
-        if (bytes.empty()) {
-            std::ifstream in(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        if (bytes.empty()) ReadFileBytes(path, bytes);
         if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
             // Where only the pages were read, the stream must open as a decoder before it is kept.
             OggVorbisInfo info;
@@ -211,6 +216,10 @@ std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, co
         DecodeInto(clip, path);
     }
     return clip;
+}
+
+void HoldBackgroundAudio(bool hold) {
+    if (kThreads) AudioDecoder::Instance().Hold(hold);
 }
 
 void WaitForBackgroundAudio() {

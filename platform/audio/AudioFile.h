@@ -30,8 +30,12 @@ std::shared_ptr<AudioClip> MeasureAudioFile(const std::string& path, const std::
 // streamed as it plays (the clip keeps the file's bytes in `encoded`).
 std::shared_ptr<AudioClip> LoadAudioFileInBackground(const std::string& path, const std::string& name,
                                                      std::string& error);
-// Waits until every background decode asked so far is done (tests, a clean exit).
+// Waits until every background decode asked so far is done (tests, a clean exit); lifts a hold.
 void WaitForBackgroundAudio();
+// While held, the worker starts no decode (one under way finishes): a window holds it until its
+// first picture is shown, since even at idle priority it takes time from that picture on a busy
+// or single core. A sound played meanwhile starts once decoded, as any played before its turn.
+void HoldBackgroundAudio(bool hold);
 // Names on the log, once each, the clips whose background decoding has failed since the last
 // call, and marks them so (AudioClip::decodeErrorNamed). Call it on the main thread, where the
 // log is written: once a frame costs one atomic load while nothing failed.

@@ -129,19 +129,34 @@ std::unique_ptr<OggCursor> OggCursor::Open(std::shared_ptr<const std::vector<uin
         error = "no bytes";
         return nullptr;
     }
-    OggVorbisInfo info;
-    if (!MeasureOggVorbis(bytes->data(), bytes->size(), info, error)) return nullptr;
+    if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) {
+        error = "not an Ogg file (no OggS header)";
+        return nullptr;
+    }
+    if (bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return nullptr;
+    }
+    // Opened once, with the same checks as measuring it: a stream starts in the frame that
+    // plays it, and its length (a walk to its end) is not needed to play it.
     int status = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &status, nullptr);
     if (!v) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
+    const stb_vorbis_info vi = stb_vorbis_get_info(v);
+    const int rate = vi.sample_rate > static_cast<unsigned>(std::numeric_limits<int>::max()) ? 0 : static_cast<int>(vi.sample_rate);
+    if (std::string why = CheckFormat(vi.channels, rate); !why.empty()) {
+        stb_vorbis_close(v);
+        error = why;
+        return nullptr;
+    }
     std::unique_ptr<OggCursor> cursor(new OggCursor());
     cursor->bytes_ = std::move(bytes);
     cursor->vorbis_ = v;
-    cursor->channels_ = info.channels;
-    cursor->block_.resize(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(info.channels));
+    cursor->channels_ = vi.channels;
+    cursor->block_.resize(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(vi.channels));
     return cursor;
 }
 

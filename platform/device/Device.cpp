@@ -3,9 +3,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/assets/ImageCodec.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/device/DataFolder.h"
@@ -49,12 +49,12 @@ bool Device::Exists(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> Device::ReadAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
         Log::Warning("ReadAllBytes: cannot open " + path);
         return std::nullopt;
     }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 bool Device::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

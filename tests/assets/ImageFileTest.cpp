@@ -74,3 +74,49 @@ TEST(ImageFile, ReadsAPictureWholeAndNamesWhatIsWrongWithOthers) {
 }
 
 }  // namespace
+
+// The picture a window's first frame draws is decoded on a thread while the window opens; the
+// first read of a texture from that file takes what the thread decoded, once, and a result that
+// no longer fits the texture (the file changed size) is dropped for a fresh read.
+TEST(ImageFile, APrefetchedPictureIsTakenOnceAndDroppedWhenItNoLongerFits) {
+    TempFolder dir;
+    auto write = [&](const std::string& file, int w, uint8_t red) {
+        std::vector<uint8_t> px;
+        for (int i = 0; i < w; ++i) px.insert(px.end(), {red, 0, 0, 255});
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(engine::EncodePng(*engine::Texture::Create("t", w, 1, px), png));
+        dir.Write(file, png);
+    };
+    std::string error;
+    auto readRed = [&](const engine::Texture& t) {
+        engine::DecodedPixels px;
+        EXPECT_TRUE(engine::ReadTexturePixels(t, px, error)) << error;
+        return px.empty() ? -1 : px.data()[0];
+    };
+
+    write("logo.png", 2, 10);
+    engine::PrefetchImageFile(dir / "logo.png");
+    engine::WaitForPrefetchedImages();
+    auto logo = engine::MeasureImageFile(dir / "logo.png", error);
+    ASSERT_NE(logo, nullptr) << error;
+    logo->sourceFile = dir / "logo.png";
+    write("logo.png", 2, 20);  // changed after the prefetch, same size: the prefetch still counts
+    EXPECT_EQ(readRed(*logo), 10);
+    EXPECT_EQ(readRed(*logo), 20);  // taken once: then the file as it is
+
+    write("wide.png", 2, 30);
+    engine::PrefetchImageFile(dir / "wide.png");
+    engine::WaitForPrefetchedImages();
+    write("wide.png", 3, 40);
+    auto wide = engine::MeasureImageFile(dir / "wide.png", error);
+    ASSERT_NE(wide, nullptr) << error;
+    wide->sourceFile = dir / "wide.png";
+    EXPECT_EQ(readRed(*wide), 40);
+
+    engine::PrefetchImageFile(dir / "gone.png");  // a missing file: the read says so as always
+    auto gone = engine::Texture::CreateSized("gone", 2, 1);
+    gone->sourceFile = dir / "gone.png";
+    engine::DecodedPixels px;
+    EXPECT_FALSE(engine::ReadTexturePixels(*gone, px, error));
+    EXPECT_EQ(error, dir / "gone.png" + ": cannot open the file");
+}

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioFile.h"
@@ -126,6 +128,20 @@ TEST(AudioFileTest, BackgroundDecodingGivesTheSameClipAfterItsMeasuredLength) {
     std::string error;
     EXPECT_EQ(engine::LoadAudioFileInBackground("/nonexistent/sound.ogg", "clip", error), nullptr);
     EXPECT_EQ(error, "cannot open the file");
+}
+
+// Held (a window until its first picture), the worker decodes nothing; let go, it does.
+TEST(AudioFileTest, AHeldWorkerDecodesNothingUntilLetGo) {
+    engine::HoldBackgroundAudio(true);
+    std::string error;
+    auto clip = engine::LoadAudioFileInBackground((fs::path(PS_ASSET_DIR) / "sounds/click.ogg").string(), "click", error);
+    ASSERT_NE(clip, nullptr) << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(clip->ready());
+    engine::HoldBackgroundAudio(false);
+    engine::WaitForBackgroundAudio();
+    EXPECT_TRUE(clip->ready());
+    EXPECT_FALSE(clip->samples.empty());
 }
 
 // A file whose headers pass but whose setup packet is damaged is taken at once and found out on

@@ -3,10 +3,12 @@
 #include "content/Scenes.h"
 #include "content/menu/JoinAsk.h"
 #include "content/menu/KeptRuns.h"
+#include "content/menu/MenuScenes.h"
 #include "content/menu/WorldBoard.h"
 #include "content/menu/WorldListsView.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
@@ -62,6 +64,12 @@ TEST_F(MenuScenesTest, SceneLoadsKeepOneSetOfTheAppsKeepersAndNoLeftovers) {
 // The settings page's controls show what their labels say: the vibration switch is on while
 // vibration is on (the toggle's value keeps meaning "vibration off"), and a slider's knob
 // stands at its value.
+TEST_F(MenuScenesTest, TheLogoPictureReadWhileTheWindowOpensIsTheOneTheLogoSceneDraws) {
+    const engine::AssetEntry* logo = engine.Service<engine::AssetCatalogue>().Find("logo/studio");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->path, content::kLogoPictureFile);
+}
+
 TEST_F(MenuScenesTest, TheSettingsControlsShowWhatTheySay) {
     engine.Service<engine::PreferenceStore>().SetFloat("MusicVolume", 0.25f);
     scenes().LoadSceneNow(3);

@@ -213,6 +213,50 @@ TEST_F(SdlRendererTest, DrawsOnlyInsideThePlayAreaAndReadsItBack) {
     EXPECT_EQ(rgba[2], 0);
 }
 
+TEST_F(SdlRendererTest, AnOpaqueBackdropOverAllThatIsShownBecomesTheClearAndIsNotDrawn) {
+    struct Case {
+        const char* what;
+        PlayArea area;
+        Color backdrop;
+        int batches;  // the backdrop folded into the clear leaves only the picture's batch
+    };
+    auto white = Texture::Create("white", 1, 1, {255, 255, 255, 255});
+    const Case cases[] = {
+        {"the whole output", {0, 0, 100, 200}, {1, 0, 0, 1}, 1},
+        {"between bars", {20, 0, 60, 200}, {1, 0, 0, 1}, 1},
+        {"see-through is drawn", {0, 0, 100, 200}, {1, 0, 0, 0.5f}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        list.Add(Quad({-10, -10, 500, 500}, c.backdrop));
+        list.Add(Quad({0, 0, 10, 10}, {0, 0, 1, 1}, white.get()));
+        renderer->SetPlayArea(c.area);
+        renderer->Present(list, nullptr);
+        SDL_RenderPresent(sdl);
+        EXPECT_EQ(renderer->lastBatchCount(), c.batches);
+        const int inside = c.area.x + c.area.width / 2;
+        if (c.backdrop.a >= 1) {
+            EXPECT_RGB(At(inside, 100), 255, 0, 0);
+        } else {
+            EXPECT_RGB(At(inside, 100), 128, 0, 0);  // over the camera's black
+        }
+        EXPECT_RGB(At(c.area.x + 5, 195), 0, 0, 255);  // the quad after it, bottom-left
+        if (c.area.x > 0) {
+            EXPECT_LT(At(5, 100).r, 20);  // the bars keep their colour
+        }
+    }
+    // A backdrop that does not reach an edge is drawn as it is, over the background.
+    DrawList list;
+    list.Add(Quad({0, 0, 100, 150}, {0, 1, 0, 1}));
+    renderer->SetPlayArea({0, 0, 100, 200});
+    renderer->Present(list, nullptr);
+    SDL_RenderPresent(sdl);
+    EXPECT_EQ(renderer->lastBatchCount(), 1);
+    EXPECT_RGB(At(50, 10), 0, 0, 0);
+    EXPECT_RGB(At(50, 100), 0, 255, 0);
+}
+
 TEST_F(SdlRendererTest, PicturesOutOfViewWaitForTheirFirstDrawAndAClosedShownOnceSceneLetsItsPicturesGo) {
     auto red = Texture::Create("red", 1, 1, {255, 0, 0, 255});
     auto blue = Texture::Create("blue", 1, 1, {0, 0, 255, 255});

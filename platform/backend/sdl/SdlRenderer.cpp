@@ -43,9 +43,42 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::Present(const DrawList& list, const Camera* camera) {
-    BeginFrame(area_, camera ? camera->backgroundColor : Color::Black());
-    Draw(list, camera ? camera->WorldToScreenMatrix(area_.width, area_.height) : Affine2{});
+    const Affine2 worldToScreen = camera ? camera->WorldToScreenMatrix(area_.width, area_.height) : Affine2{};
+    Color background = camera ? camera->backgroundColor : Color::Black();
+    const size_t first = LeadingCovers(list, worldToScreen, background);
+    BeginFrame(area_, background);
+    Draw(list, worldToScreen, first);
     EndFrame();
+}
+
+void SdlRenderer::ToPixels(const DrawItem& item, const Affine2& worldToScreen, Vec2 (&pixels)[4]) const {
+    const float top = static_cast<float>(area_.y + area_.height), left = static_cast<float>(area_.x);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 s = item.space == DrawItem::Space::World ? worldToScreen.Apply(item.corners[i]) : item.corners[i];
+        pixels[i] = {left + s.x, top - s.y};
+    }
+}
+
+size_t SdlRenderer::LeadingCovers(const DrawList& list, const Affine2& worldToScreen, Color& background) const {
+    const PlayArea::Box shown = area_.Bleed();
+    const float x0 = static_cast<float>(shown.x), x1 = static_cast<float>(shown.x + shown.width);
+    const float y0 = static_cast<float>(shown.y), y1 = static_cast<float>(shown.y + shown.height);
+    constexpr float eps = 1e-3f;
+    size_t n = 0;
+    for (const DrawItem& item : list.items()) {
+        if (item.texture || ToByte(item.color.a) != 255) break;
+        Vec2 p[4];
+        ToPixels(item, worldToScreen, p);
+        // Upright (corners bottom-left, bottom-right, top-right, top-left) and over all of it.
+        const bool upright = std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[2].y - p[3].y) < eps &&
+                             std::fabs(p[0].x - p[3].x) < eps && std::fabs(p[1].x - p[2].x) < eps;
+        const float minX = std::min(p[0].x, p[1].x), maxX = std::max(p[0].x, p[1].x);
+        const float minY = std::min(p[0].y, p[3].y), maxY = std::max(p[0].y, p[3].y);
+        if (!upright || minX > x0 + eps || maxX < x1 - eps || minY > y0 + eps || maxY < y1 - eps) break;
+        background = item.color;
+        ++n;
+    }
+    return n;
 }
 
 void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
@@ -53,12 +86,23 @@ void SdlRenderer::BeginFrame(const PlayArea& area, Color background) {
     area_ = area;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(kBarColor.r), ToByte(kBarColor.g), ToByte(kBarColor.b), 255);
-    SDL_RenderClear(renderer_);
     const PlayArea::Box shown = area.Bleed();
     SDL_Rect clip{shown.x, shown.y, shown.width, shown.height};
+    // Where the play area fills the whole output (a phone's shape) one clear does it; with bars
+    // beside or above it, the bars are cleared to their colour and the play area filled.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    int outW = 0, outH = 0;
+    const bool whole = SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && viewport.x == 0 &&
+                       viewport.y == 0 && viewport.w == outW && viewport.h == outH && shown.x == 0 &&
+                       shown.y == 0 && shown.width >= outW && shown.height >= outH;
+    if (!whole) {
+        SDL_SetRenderDrawColor(renderer_, ToByte(kBarColor.r), ToByte(kBarColor.g), ToByte(kBarColor.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (whole) SDL_RenderClear(renderer_);
+    else SDL_RenderFillRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -72,7 +116,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
     }
     // A picture from a file whose pixels were let go after an earlier upload (the GPU copy was
     // released since, or the picture changed size) is read from its file again.
-    std::vector<uint8_t> reread;
+    DecodedPixels reread;
     const uint8_t* pixels = texture.pixels.size() >= size ? texture.pixels.data() : nullptr;
     if (!pixels && !texture.sourceFile.empty()) {
         std::string error;
@@ -181,7 +225,7 @@ void SdlRenderer::AddRepeatingQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_
     }
 }
 
-void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
+void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen, size_t firstItem) {
     batches_ = 0;
     batchTexture_ = nullptr;
     if (sweepPending_) {
@@ -195,17 +239,14 @@ void SdlRenderer::Draw(const DrawList& list, const Affine2& worldToScreen) {
     }
     // Untextured geometry blends with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const float top = static_cast<float>(area_.y + area_.height), left = static_cast<float>(area_.x);
     const PlayArea::Box shown = area_.Bleed();
     const float clipLeft = static_cast<float>(shown.x), clipRight = static_cast<float>(shown.x + shown.width);
     const float clipTop = static_cast<float>(shown.y), clipBottom = static_cast<float>(shown.y + shown.height);
-    for (const DrawItem& item : list.items()) {
+    for (size_t k = firstItem; k < list.items().size(); ++k) {
+        const DrawItem& item = list.items()[k];
         if (item.color.a <= 0) continue;
         Vec2 pixels[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec2 s = item.space == DrawItem::Space::World ? worldToScreen.Apply(item.corners[i]) : item.corners[i];
-            pixels[i] = {left + s.x, top - s.y};
-        }
+        ToPixels(item, worldToScreen, pixels);
         // A quad wholly outside what is shown (a menu page waiting off to the side) or with no
         // area (a page scaled to nothing while closed) is not drawn. Its picture is uploaded
         // when it first shows; until then a picture from a file waits in its file, not here.

@@ -37,14 +37,18 @@ public:
     void SetPlayArea(const PlayArea& area) { area_ = area; }
     // The frame's drawing, from the render service: clears to the camera's background, draws
     // the list through the camera and releases stale textures. Presenting is the window's.
+    // Opaque plain-colour quads at the start of the list that cover all that is shown (a
+    // page's backdrop) only change the colour the frame is cleared to: a software rasteriser
+    // does not fill the screen twice for them.
     void Present(const DrawList& list, const Camera* camera) override;
 
     // Clears the output to the bar colour and the play area (with the insets the world is
     // drawn under) to `background`.
     void BeginFrame(const PlayArea& area, Color background);
-    // Draws the list in its order. World items go through worldToScreen (world units to engine
-    // screen points: play-area pixels, origin bottom-left, y up); screen items are screen points.
-    void Draw(const DrawList& list, const Affine2& worldToScreen);
+    // Draws the list in its order from `firstItem`. World items go through worldToScreen (world
+    // units to engine screen points: play-area pixels, origin bottom-left, y up); screen items
+    // are screen points.
+    void Draw(const DrawList& list, const Affine2& worldToScreen, size_t firstItem = 0);
     // Releases textures unused for a while; call once per frame after drawing.
     void EndFrame();
 
@@ -78,6 +82,11 @@ private:
         bool onlyCopy = false;  // the texture's pixels were let go: this is the only copy
     };
     SDL_Texture* Upload(const Texture& texture);
+    // The item's corners in output pixels (y down).
+    void ToPixels(const DrawItem& item, const Affine2& worldToScreen, Vec2 (&pixels)[4]) const;
+    // How many items from the start are opaque plain colour over all that is shown; the last
+    // one's colour goes to `background`.
+    size_t LeadingCovers(const DrawList& list, const Affine2& worldToScreen, Color& background) const;
     void AddQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
     void AddRepeatingQuad(const Vec2 (&pixels)[4], const Vec2 (&uv)[4], SDL_Color color);
     void Flush();
