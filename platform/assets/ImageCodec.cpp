@@ -48,32 +48,6 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& err
     return texture;
 }
 
-bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& out, std::string& error) {
-    const size_t size = static_cast<size_t>(texture.width > 0 ? texture.width : 0) *
-                        static_cast<size_t>(texture.height > 0 ? texture.height : 0) * 4;
-    if (size > 0 && texture.pixels.size() >= size) {
-        out.assign(texture.pixels.begin(), texture.pixels.begin() + static_cast<std::ptrdiff_t>(size));
-        return true;
-    }
-    if (texture.sourceFile.empty()) {
-        error = "the picture has no pixels";
-        return false;
-    }
-    auto again = LoadImageFile(texture.sourceFile, error);
-    if (!again) {
-        error = texture.sourceFile + ": " + error;
-        return false;
-    }
-    if (again->width != texture.width || again->height != texture.height) {
-        error = texture.sourceFile + ": the file is now " + std::to_string(again->width) + "x" +
-                std::to_string(again->height) + ", the picture was " + std::to_string(texture.width) + "x" +
-                std::to_string(texture.height);
-        return false;
-    }
-    out = std::move(again->pixels);
-    return true;
-}
-
 DecodedPixels::~DecodedPixels() {
     if (pixels_) stbi_image_free(pixels_);
 }
@@ -171,6 +145,19 @@ bool ReadTexturePixels(const Texture& texture, DecodedPixels& out, std::string& 
     out.pixels_ = pixels;
     out.width_ = w;
     out.height_ = h;
+    return true;
+}
+
+bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& out, std::string& error) {
+    const size_t size = static_cast<size_t>(texture.width > 0 ? texture.width : 0) *
+                        static_cast<size_t>(texture.height > 0 ? texture.height : 0) * 4;
+    if (size > 0 && texture.pixels.size() >= size) {
+        out.assign(texture.pixels.begin(), texture.pixels.begin() + static_cast<std::ptrdiff_t>(size));
+        return true;
+    }
+    DecodedPixels decoded;
+    if (!ReadTexturePixels(texture, decoded, error)) return false;
+    out.assign(decoded.data(), decoded.data() + size);
     return true;
 }
 
