@@ -112,9 +112,6 @@ int RunWindow(const Options& options) {
         std::string error;
         if (!StartSceneIsRegistered(options.startScene, error)) return Fail(2, error);
     }
-    // The logo's picture is read and decoded on a thread while the window opens.
-    if (options.startScene == kLogoScene)
-        engine::PrefetchImageFile(engine::AssetPaths::Default().Resolve(content::kLogoPictureFile));
     std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     {
         // A folder the player named is a bad argument; the default one failing is the machine's.
@@ -140,6 +137,12 @@ int RunWindow(const Options& options) {
         SDL_Quit();
         return Fail(1, "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); try --headless");
     }
+
+    // The logo's picture is read and decoded on a thread while the window opens. Not sooner:
+    // once a process has a second thread every stdio read takes a lock, and SDL's start reads
+    // the display's input-method tables a character at a time.
+    if (options.startScene == kLogoScene)
+        engine::PrefetchImageFile(engine::AssetPaths::Default().Resolve(content::kLogoPictureFile));
 
     int status = 0;
     {
