@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -97,11 +98,15 @@ void PrefetchImageFile(const std::string& path) {
     if (!kThreads || path.empty()) return;
     std::lock_guard lock(prefetchMutex);
     if (prefetched.contains(path)) return;
-    prefetched.emplace(path, std::async(std::launch::async, [path] {
-        auto image = std::make_unique<PrefetchedImage>();
-        PrefetchedImage::Decode(path, image->pixels);
-        return image;
-    }));
+    try {
+        prefetched.emplace(path, std::async(std::launch::async, [path] {
+            auto image = std::make_unique<PrefetchedImage>();
+            PrefetchedImage::Decode(path, image->pixels);
+            return image;
+        }));
+    } catch (const std::system_error&) {
+        // No thread to be had: the picture is read when it is first drawn, as any other.
+    }
 }
 
 void WaitForPrefetchedImages() {
