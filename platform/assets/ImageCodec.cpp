@@ -53,20 +53,33 @@ DecodedPixels::~DecodedPixels() {
     if (pixels_) stbi_image_free(pixels_);
 }
 
-struct PrefetchedImage {
-    DecodedPixels pixels;
-    static void Decode(const std::string& path, DecodedPixels& out) {
-        std::vector<uint8_t> bytes;
-        if (!ReadFileBytes(path, bytes) || bytes.empty() || bytes.size() > 0x7fffffffu) return;
-        int n = 0;
-        out.pixels_ = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width_, &out.height_, &n, 4);
+void DecodedPixels::Swap(DecodedPixels& other) noexcept {
+    std::swap(pixels_, other.pixels_);
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+}
+
+bool DecodeImageFile(const std::string& path, DecodedPixels& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        error = path + ": cannot open the file";
+        return false;
     }
-    static void Adopt(DecodedPixels& from, DecodedPixels& to) {
-        std::swap(from.pixels_, to.pixels_);
-        std::swap(from.width_, to.width_);
-        std::swap(from.height_, to.height_);
+    if (bytes.empty() || bytes.size() > 0x7fffffffu) {
+        error = path + ": " + (bytes.empty() ? "the file is empty" : "the file is too large");
+        return false;
     }
-};
+    DecodedPixels decoded;
+    int n = 0;
+    decoded.pixels_ = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &decoded.width_,
+                                            &decoded.height_, &n, 4);
+    if (!decoded.pixels_) {
+        error = path + ": not a readable picture (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    out = std::move(decoded);
+    return true;
+}
 
 namespace {
 
@@ -77,15 +90,15 @@ constexpr bool kThreads = true;
 #endif
 
 std::mutex prefetchMutex;
-std::unordered_map<std::string, std::future<std::unique_ptr<PrefetchedImage>>> prefetched;
+std::unordered_map<std::string, std::future<DecodedPixels>> prefetched;
 
-// The prefetched pixels of this file, if it was prefetched (taken once).
-std::unique_ptr<PrefetchedImage> TakePrefetched(const std::string& path) {
-    std::future<std::unique_ptr<PrefetchedImage>> pending;
+// The prefetched pixels of this file, if it was prefetched (taken once); empty if not.
+DecodedPixels TakePrefetched(const std::string& path) {
+    std::future<DecodedPixels> pending;
     {
         std::lock_guard lock(prefetchMutex);
         auto found = prefetched.find(path);
-        if (found == prefetched.end()) return nullptr;
+        if (found == prefetched.end()) return {};
         pending = std::move(found->second);
         prefetched.erase(found);
     }
@@ -100,9 +113,11 @@ void PrefetchImageFile(const std::string& path) {
     if (prefetched.contains(path)) return;
     try {
         prefetched.emplace(path, std::async(std::launch::async, [path] {
-            auto image = std::make_unique<PrefetchedImage>();
-            PrefetchedImage::Decode(path, image->pixels);
-            return image;
+            // What goes wrong is found again, and said, by the read that takes this.
+            DecodedPixels pixels;
+            std::string ignored;
+            DecodeImageFile(path, pixels, ignored);
+            return pixels;
         }));
     } catch (const std::system_error&) {
         // No thread to be had: the picture is read when it is first drawn, as any other.
@@ -119,37 +134,18 @@ bool ReadTexturePixels(const Texture& texture, DecodedPixels& out, std::string& 
         error = "the picture has no pixels";
         return false;
     }
-    if (auto image = TakePrefetched(texture.sourceFile);
-        image && !image->pixels.empty() && image->pixels.width() == texture.width &&
-        image->pixels.height() == texture.height) {
-        PrefetchedImage::Adopt(image->pixels, out);
-        return true;
+    DecodedPixels pixels = TakePrefetched(texture.sourceFile);
+    const auto fits = [&] { return pixels.width() == texture.width && pixels.height() == texture.height; };
+    if (pixels.empty() || !fits()) {
+        if (!DecodeImageFile(texture.sourceFile, pixels, error)) return false;
+        if (!fits()) {
+            error = texture.sourceFile + ": the file is now " + std::to_string(pixels.width()) + "x" +
+                    std::to_string(pixels.height()) + ", the picture was " + std::to_string(texture.width) + "x" +
+                    std::to_string(texture.height);
+            return false;
+        }
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(texture.sourceFile, bytes)) {
-        error = texture.sourceFile + ": cannot open the file";
-        return false;
-    }
-    if (bytes.empty() || bytes.size() > 0x7fffffffu) {
-        error = texture.sourceFile + ": " + (bytes.empty() ? "the file is empty" : "the file is too large");
-        return false;
-    }
-    int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!pixels) {
-        error = texture.sourceFile + ": not a readable picture (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    if (w != texture.width || h != texture.height) {
-        stbi_image_free(pixels);
-        error = texture.sourceFile + ": the file is now " + std::to_string(w) + "x" + std::to_string(h) +
-                ", the picture was " + std::to_string(texture.width) + "x" + std::to_string(texture.height);
-        return false;
-    }
-    if (out.pixels_) stbi_image_free(out.pixels_);
-    out.pixels_ = pixels;
-    out.width_ = w;
-    out.height_ = h;
+    out = std::move(pixels);
     return true;
 }
 

@@ -27,17 +27,25 @@ public:
     ~DecodedPixels();
     DecodedPixels(const DecodedPixels&) = delete;
     DecodedPixels& operator=(const DecodedPixels&) = delete;
+    DecodedPixels(DecodedPixels&& other) noexcept { Swap(other); }
+    DecodedPixels& operator=(DecodedPixels&& other) noexcept {
+        Swap(other);
+        return *this;
+    }
     const uint8_t* data() const { return pixels_; }
     bool empty() const { return pixels_ == nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    friend bool ReadTexturePixels(const Texture&, DecodedPixels&, std::string&);
-    friend struct PrefetchedImage;
+    friend bool DecodeImageFile(const std::string&, DecodedPixels&, std::string&);
+    void Swap(DecodedPixels& other) noexcept;
     uint8_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
 };
+// Reads and decodes a picture file into the decoder's buffer; false, with what is wrong (the
+// path first) in error, when it cannot.
+bool DecodeImageFile(const std::string& path, DecodedPixels& out, std::string& error);
 // The same as above for a texture whose pixels were let go, into the decoder's buffer.
 bool ReadTexturePixels(const Texture& texture, DecodedPixels& out, std::string& error);
 // Starts reading and decoding a picture file on a thread of its own, for the picture the first
